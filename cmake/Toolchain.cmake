@@ -1,0 +1,33 @@
+# Warnings, sanitizers and the link rules shared by every target of the tree.
+
+function(zudirod_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# zudirod_library(<name> SOURCES ... PUBLIC_INCLUDE ... BUILDING_DEFINE <define> LINKS ...): a
+# shared library (a DLL on win32) built without exceptions, so that none can leave it.
+function(zudirod_library name)
+  cmake_parse_arguments(ARG "" "BUILDING_DEFINE" "SOURCES;PUBLIC_INCLUDE;LINKS" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${ARG_PUBLIC_INCLUDE})
+  target_compile_definitions(${name} PRIVATE ${ARG_BUILDING_DEFINE})
+  target_compile_options(${name} PRIVATE -fno-exceptions)
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  zudirod_warnings(${name})
+  if(WIN32)
+    set_target_properties(${name} PROPERTIES PREFIX "")
+    target_link_options(${name} PRIVATE -static-libgcc -static-libstdc++)
+  endif()
+endfunction()
+
+if(ZUDIROD_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(WIN32)
+  # No sanitizer runtime exists for mingw-w64: undefined behaviour traps instead.
+  add_compile_options(-fsanitize=undefined -fsanitize-trap=all)
+  # Test executables carry libgcc, libstdc++ and winpthread inside them.
+  set(CMAKE_EXE_LINKER_FLAGS "${CMAKE_EXE_LINKER_FLAGS} -static")
+endif()

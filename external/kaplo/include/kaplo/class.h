@@ -1,0 +1,103 @@
+// Class handles and the class registry of the object broker.
+//
+// A tClassImplementation is one class's registration: its name, its factory, its destroy
+// callback and the address of its class identity. Constructing one registers the class;
+// destroying it withdraws the class. A tClass is a handle on a registration together with an
+// optional reference on the library that provides it; copies of a handle share the library
+// by reference count.
+#ifndef KAPLO_CLASS_H_
+#define KAPLO_CLASS_H_
+
+#include "kaplo/export.h"
+#include "qel/types.h"
+
+namespace nKAPLO100 {
+
+class tObject;
+
+// Makes a new object of a class and returns its tObject part, or null. Does nothing and
+// returns null when `status` is negative on entry.
+typedef tObject* (*tFactory)(i32& status);
+
+// Destroys an object made by a factory.
+typedef void (*tDestroyCallback)(tObject* object, i32& status);
+
+// A reference-counted record of the library that provides classes.
+class KAPLO_EXPORT tLibrary {
+ public:
+  explicit tLibrary(const char* name);
+  tLibrary(const tLibrary&) = delete;
+  tLibrary& operator=(const tLibrary&) = delete;
+
+  void addRef();
+  void release();
+  u32 getReferenceCount() const { return references_; }
+  const char* getName() const { return name_; }
+
+  // The library record that tClass::forName hands out with the classes it finds.
+  static tLibrary& registryLibrary();
+
+ private:
+  const char* name_;
+  u32 references_;
+};
+
+class KAPLO_EXPORT tClassImplementation {
+ public:
+  // Registers the class. `name` must stay valid until the registration is destroyed. A class
+  // registered later under the same name shadows an earlier one until it is withdrawn.
+  tClassImplementation(const char* name, tFactory factory, tDestroyCallback destroy,
+                       const u32* classIdentity);
+  ~tClassImplementation();
+  tClassImplementation(const tClassImplementation&) = delete;
+  tClassImplementation& operator=(const tClassImplementation&) = delete;
+
+  const char* getName() const { return name_; }
+  tFactory getFactory() const { return factory_; }
+  tDestroyCallback getDestroyCallback() const { return destroy_; }
+  const u32* getClassIdentity() const { return classIdentity_; }
+
+  // The newest registration under `name`, or null.
+  static tClassImplementation* find(const char* name);
+
+ private:
+  const char* name_;
+  tFactory factory_;
+  tDestroyCallback destroy_;
+  const u32* classIdentity_;
+  tClassImplementation* next_;
+};
+
+class KAPLO_EXPORT tClass {
+ public:
+  tClass() : registration_(nullptr), library_(nullptr) {}
+  tClass(tClassImplementation* registration, tLibrary* library);
+  tClass(const tClass& other);
+  tClass& operator=(const tClass& other);
+  ~tClass();
+
+  // The class registered under `name`, with the registry's library reference. An unknown name
+  // gives an empty handle and kStatusUnknownClass.
+  static tClass forName(const char* name, i32& status);
+
+  // The registered name, or "" for an empty handle (kStatusNoRegistration).
+  const char* getName(i32& status) const;
+
+  // Runs the registered factory and records this class in the new object.
+  tObject* newInstance(i32& status) const;
+
+  // Hands `object` to the registered destroy callback.
+  void deleteInstance(tObject* object, i32& status) const;
+
+  tClassImplementation* getRegistration() const { return registration_; }
+  void setRegistration(tClassImplementation* registration) { registration_ = registration; }
+  tLibrary* getLibrary() const { return library_; }
+
+ private:
+  tClassImplementation* registration_;
+  tLibrary* library_;
+};
+
+}  // namespace nKAPLO100
+
+#endif  // KAPLO_CLASS_H_

@@ -1,0 +1,25 @@
+// Test control of the platform layer's memory: not part of the platform interface. Tests use it
+// to count live allocations and to make allocations fail on purpose.
+#ifndef QEL_TESTING_H_
+#define QEL_TESTING_H_
+
+#include "qel/export.h"
+#include "qel/types.h"
+
+// Number of allocations made by _memNewUsingCRT and not yet released.
+QEL_EXPORT i32 qelTestLiveAllocations();
+
+// Number of allocation requests since the process started (failed ones included).
+QEL_EXPORT u32 qelTestAllocationRequests();
+
+// Makes the `nth` allocation request from now fail (1 is the very next one). With
+// `andEveryLater`, every request after it fails too.
+QEL_EXPORT void qelTestFailAllocation(u32 nth, bool andEveryLater);
+
+// Whether a failure armed by qelTestFailAllocation has been injected since it was armed.
+QEL_EXPORT bool qelTestInjectedFailureReached();
+
+// Disarms fault injection: allocations succeed again.
+QEL_EXPORT void qelTestStopFailingAllocations();
+
+#endif  // QEL_TESTING_H_

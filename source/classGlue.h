@@ -1,0 +1,184 @@
+// The object-model glue every class of the component shares with the broker, written once.
+//
+// A class X takes part by putting ZUDIROD_OBJECT_GLUE(X, Base, Allocation, "registered name")
+// in its body and ZUDIROD_DEFINE_OBJECT_GLUE(template-prefix, X) in its source. Base is X's
+// direct base on the cast chain; Allocation says where the factory gets storage
+// (tDescriptionAllocation or tPlatformAllocation). Every X also defines
+// `void _assignForClone(const X& source)`, the copy that clone applies to the new object.
+//
+// X::___classID is X's identity: its address is what casts compare; its value, set when the
+// class is registered, is the low 32 bits of that address.
+#ifndef ZUDIROD_CLASSGLUE_H_
+#define ZUDIROD_CLASSGLUE_H_
+
+#include <cstddef>
+#include <new>
+
+#include "halvek/description.h"
+#include "kaplo/class.h"
+#include "kaplo/object.h"
+#include "kaplo/status_codes.h"
+#include "qel/memory.h"
+#include "report.h"
+#include "tString.h"
+
+namespace nVELDRA100 {
+
+// Descriptions come from the status library's description allocator.
+struct tDescriptionAllocation {
+  static void* allocate(std::size_t size, i32& status) {
+    return nHALVEK100::iStatus2Description::operator new(size, 0, &status);
+  }
+};
+
+// Variant values come straight from the platform layer.
+struct tPlatformAllocation {
+  static void* allocate(std::size_t size, i32& status) {
+    return _memNewUsingCRT(static_cast<u32>(size), 0, &status);
+  }
+};
+
+// The destroy callback of every concrete class: deletes the object through its virtual
+// deleting destructor, unless `status` holds an error or there is no object.
+void destroyObject(nKAPLO100::tObject* object, i32& status);
+
+template <class X>
+struct tClassGlue {
+  typedef typename X::tGlueBase tBase;
+
+  static void* cast(X* object, const u32* classIdentity) {
+    if (classIdentity == &X::___classID) return object;
+    return tBase::___ZERAZACast(static_cast<tBase*>(object), classIdentity);
+  }
+
+  static nKAPLO100::tClass staticGetClass() {
+    return nKAPLO100::tClass(X::___myClassImplementation, nullptr);
+  }
+
+  // The class the object records; an empty record is filled with X's registration first.
+  static nKAPLO100::tClass getClass(const X& object, i32& status) {
+    const nKAPLO100::tObject& part = object;
+    nKAPLO100::tClass recorded = part.getTObjectClass(status);
+    if (recorded.getRegistration() == nullptr && status >= 0) {
+      recorded.setRegistration(X::___myClassImplementation);
+      const_cast<nKAPLO100::tObject&>(part).setTObjectClass(recorded, status);
+    }
+    return recorded;
+  }
+
+  static nKAPLO100::tObject* factory(i32& status) {
+    if (status < 0) return nullptr;
+    void* storage = X::tGlueAllocation::allocate(sizeof(X), status);
+    if (storage == nullptr) return nullptr;
+    X* object = ::new (storage) X();
+    return object;
+  }
+
+  // A new object of X's class with `source` copied in by X's _assignForClone, or null.
+  static nKAPLO100::iCloneable* clone(const X& source, i32& status) {
+    nKAPLO100::tClass handle = staticGetClass();
+    if (status < 0) return nullptr;
+    nKAPLO100::tObject* made = handle.newInstance(status);
+    X* copy = nullptr;
+    if (status >= 0 && made != nullptr) {
+      copy = static_cast<X*>(made->___ZERAZADynamicCast(&X::___classID));
+    }
+    if (copy == nullptr) {
+      nKAPLO100::mergeStatus(status, kStatusWrongClass);
+      returnToClass(made, status);
+      return nullptr;
+    }
+    copy->_assignForClone(source);
+    return copy;
+  }
+
+  // Sets X's identity and registers X under its name. The name is copied into a component
+  // string first; without storage for it the class is registered under an empty name.
+  static void registerClass() {
+    X::___classID = nKAPLO100::classIdentityValue(&X::___classID);
+    X::___myClassImplementation = &(new (&slot) tRegistration())->registration;
+  }
+
+  // Withdraws X's registration.
+  static void withdrawClass() {
+    if (X::___myClassImplementation == nullptr) return;
+    reinterpret_cast<tRegistration*>(&slot)->~tRegistration();
+    X::___myClassImplementation = nullptr;
+  }
+
+  // Hands `object` back to its own class with a local status, folded into `status`.
+  static void returnToClass(nKAPLO100::tObject* object, i32& status) {
+    if (object == nullptr) return;
+    i32 local = 0;
+    object->getClass(local).deleteInstance(object, local);
+    nKAPLO100::mergeStatus(status, local);
+  }
+
+ private:
+  struct tRegistration {
+    tRegistration()
+        : name(X::___registeredName),
+          registration(name.c_str(), &tClassGlue::factory, &destroyObject, &X::___classID) {}
+    tNarrowString name;
+    nKAPLO100::tClassImplementation registration;
+  };
+
+  // Room for the registration, built at load and destroyed at unload; no static constructor
+  // runs for it.
+  alignas(tRegistration) static inline unsigned char slot[sizeof(tRegistration)];
+};
+
+}  // namespace nVELDRA100
+
+#define ZUDIROD_OBJECT_GLUE(X, Base, Allocation, RegisteredName)               \
+ public:                                                                       \
+  typedef Base tGlueBase;                                                      \
+  typedef Allocation tGlueAllocation;                                          \
+  static constexpr const char* ___registeredName = RegisteredName;             \
+  static u32 ___classID;                                                       \
+  static nKAPLO100::tClassImplementation* ___myClassImplementation;            \
+  static nKAPLO100::tClass staticGetClass(i32& status);                        \
+  const void* ___ZERAZADynamicCast(const u32* classIdentity) const override;   \
+  void* ___ZERAZADynamicCast(const u32* classIdentity) override;               \
+  nKAPLO100::tClass getClass(i32& status) const override;                      \
+  nKAPLO100::tObject& ___ORBGetTObject() override;                             \
+  nKAPLO100::iCloneable* clone(i32& status) const override;                    \
+                                                                               \
+ protected:                                                                    \
+  static const void* ___ZERAZACast(const X* object, const u32* classIdentity); \
+  static void* ___ZERAZACast(X* object, const u32* classIdentity);             \
+                                                                               \
+ private:                                                                      \
+  friend struct ::nVELDRA100::tClassGlue<X>;                                   \
+                                                                               \
+ public:
+
+// Defines the members ZUDIROD_OBJECT_GLUE declares. `Prefix` is empty for a class and
+// `template <class T>` for a class template.
+#define ZUDIROD_DEFINE_OBJECT_GLUE(Prefix, X)                                        \
+  Prefix u32 X::___classID;                                                          \
+  Prefix nKAPLO100::tClassImplementation* X::___myClassImplementation;               \
+  Prefix nKAPLO100::tClass X::staticGetClass(i32&) {                                 \
+    return ::nVELDRA100::tClassGlue<X>::staticGetClass();                            \
+  }                                                                                  \
+  Prefix const void* X::___ZERAZACast(const X* object, const u32* classIdentity) {   \
+    return ::nVELDRA100::tClassGlue<X>::cast(const_cast<X*>(object), classIdentity); \
+  }                                                                                  \
+  Prefix void* X::___ZERAZACast(X* object, const u32* classIdentity) {               \
+    return ::nVELDRA100::tClassGlue<X>::cast(object, classIdentity);                 \
+  }                                                                                  \
+  Prefix const void* X::___ZERAZADynamicCast(const u32* classIdentity) const {       \
+    return ___ZERAZACast(this, classIdentity);                                       \
+  }                                                                                  \
+  Prefix void* X::___ZERAZADynamicCast(const u32* classIdentity) {                   \
+    return ___ZERAZACast(this, classIdentity);                                       \
+  }                                                                                  \
+  Prefix nKAPLO100::tClass X::getClass(i32& status) const {                          \
+    return ::nVELDRA100::tClassGlue<X>::getClass(*this, status);                     \
+  }                                                                                  \
+  Prefix nKAPLO100::tObject& X::___ORBGetTObject() { return *this; }                 \
+  Prefix nKAPLO100::iCloneable* X::clone(i32& status) const {                        \
+    return ::nVELDRA100::tClassGlue<X>::clone(*this, status);                        \
+  }
+
+#endif  // ZUDIROD_CLASSGLUE_H_

@@ -1,0 +1,145 @@
+// tGenericStatusDescription: typed values recorded under client-defined usage codes.
+//
+// Values go into one vector per kind (i32, u32, u64, GUID, wide string); a control vector keeps
+// one element (usage, data type, count) per recording call, in call order. Walking the control
+// vector and taking from each value vector the number of entries an element's data type calls
+// for (count, count + 1 for kDataTypeEnumAttrValue, none for kDataTypeNone) yields exactly the
+// values, in order, for as long as the description is valid.
+//
+// The description carries its own status record. Every failure of its own operations lands
+// there by the status merge rule; a container that got no storage is reported as -50352. Once the
+// record holds an error the description is invalid and recording does nothing. Nothing throws.
+#ifndef ZUDIROD_TGENERICSTATUSDESCRIPTION_H_
+#define ZUDIROD_TGENERICSTATUSDESCRIPTION_H_
+
+#include "classGlue.h"
+#include "halvek/description.h"
+#include "halvek/status.h"
+#include "kaplo/guid.h"
+#include "kaplo/stream.h"
+#include "qel/types.h"
+#include "tString.h"
+#include "tVector.h"
+#include "zudirodExport.h"
+
+namespace nVELDRA100 {
+
+// What recorded values stand for. The codes are the clients'; the component stores them
+// unexamined, except for its own two.
+enum tUsageType : i32 {
+  kUsageAttributeName = 43,       // the attribute-ID element before a corresponding value
+  kUsageCorrespondingValue = 83,  // the value that follows it
+};
+
+// Data-type codes of control elements.
+constexpr i32 kDataTypeNone = -1;
+constexpr i32 kDataTypeI32 = 0;
+constexpr i32 kDataTypeU32 = 1;
+constexpr i32 kDataTypeF64 = 2;
+constexpr i32 kDataTypeGUID = 3;
+constexpr i32 kDataTypeWideString = 4;
+constexpr i32 kDataTypeU64 = 6;
+constexpr i32 kDataTypeAttributeID = 7;
+constexpr i32 kDataTypeAttributeName = 8;
+constexpr i32 kDataTypeEnumAttrValue = 9;
+
+struct _tUsageAndDataType {
+  tUsageType usage;
+  i32 dataType;
+  u32 count;
+};
+
+typedef tVector<_tUsageAndDataType> tUsageAndDataTypeVector;
+typedef tVector<i32> tI32Vector;
+typedef tVector<u32> tU32Vector;
+typedef tVector<u64> tU64Vector;
+typedef tVector<nKAPLO100::tGUID> tGUIDVector;
+typedef tVector<tWideString> tWideStringVector;
+typedef tVector<tNarrowString> tNarrowStringVector;
+
+class ZUDIROD_EXPORT tGenericStatusDescription : public nHALVEK100::iStatus2Description {
+  ZUDIROD_OBJECT_GLUE(tGenericStatusDescription, nHALVEK100::iStatus2Description,
+                      tDescriptionAllocation, "nVELDRA100::tGenericStatusDescription")
+
+ public:
+  // Empties every vector and returns the status record to success. Failure flags stay set.
+  virtual void clear();
+
+  tGenericStatusDescription();
+  // An empty description that then takes `source` by assignment.
+  tGenericStatusDescription(const tGenericStatusDescription& source);
+  ~tGenericStatusDescription() override;
+
+  // Takes `source`'s values when it is valid, and merges its status record in either way.
+  tGenericStatusDescription& operator=(const tGenericStatusDescription& source);
+  // 1 when both are invalid, or both valid with equal control and value vectors; else 0.
+  u32 operator==(const tGenericStatusDescription& other) const;
+
+  void set(tUsageType usage);
+  void set(tUsageType usage, i32 value);
+  void set(tUsageType usage, const tI32Vector& values);
+  void set(tUsageType usage, u32 value);
+  void set(tUsageType usage, const tU32Vector& values);
+  void set(tUsageType usage, u64 value);
+  void set(tUsageType usage, const tU64Vector& values);
+  void set(tUsageType usage, const nKAPLO100::tGUID& value);
+  void set(tUsageType usage, const tGUIDVector& values);
+  // Strings are stored with tabs and line feeds replaced by spaces.
+  void set(tUsageType usage, const tWideString& value);
+  void set(tUsageType usage, const tWideStringVector& values);
+  void set(tUsageType usage, const tNarrowString& value);
+  void set(tUsageType usage, const tNarrowStringVector& values);
+  void setWithAttributeID(tUsageType usage, i32 attributeID);
+  void setWithAttributeID(tUsageType usage, const tI32Vector& attributeIDs);
+  void setWithEnumAttrValue(tUsageType usage, i32 attributeID, i32 value);
+  void setWithEnumAttrValue(tUsageType usage, i32 attributeID, const tI32Vector& values);
+  void setAttributeAndCorrespondingValue(i32 attributeID, i32 value);
+  void setAttributeAndCorrespondingValue(i32 attributeID, const tI32Vector& values);
+  void setAttributeAndCorrespondingValue(i32 attributeID, u32 value);
+  void setAttributeAndCorrespondingValue(i32 attributeID, const tU32Vector& values);
+  void setAttributeAndCorrespondingValue(i32 attributeID, u64 value);
+  void setAttributeAndCorrespondingValue(i32 attributeID, const tU64Vector& values);
+  void setAttributeAndCorrespondingValue(i32 attributeID, const tWideString& value);
+  void setAttributeAndCorrespondingValue(i32 attributeID, const tWideStringVector& values);
+
+  const tUsageAndDataTypeVector& getUsageAndDataTypeVector() const { return control_; }
+  const tI32Vector& getI32Vector() const { return i32s_; }
+  const tU32Vector& getU32Vector() const { return u32s_; }
+  const tU64Vector& getU64Vector() const { return u64s_; }
+  const tGUIDVector& getGUIDVector() const { return guids_; }
+  const tWideStringVector& getWideStringVector() const { return wideStrings_; }
+  const nHALVEK100::tStatus2& getStatus() const { return status_; }
+  // 1 while the status record holds no error, else 0.
+  u32 isValid() const { return status_.getCode() < 0 ? 0 : 1; }
+
+  // The externalized form: each value vector as a count and its values, the control vector,
+  // then the status record.
+  void writeExternal(nKAPLO100::iObjectWriter& writer, i32& status) const override;
+  void readExternal(nKAPLO100::iObjectReader& reader, i32& status) override;
+
+  void _assignForClone(const tGenericStatusDescription& source) { *this = source; }
+
+ protected:
+  void _addUsageAndDataTypeControlElement(tUsageType usage, i32 dataType, u32 count);
+  void _addAttributeNameBeforeCorrespondingValue(i32 attributeID);
+  // Reports -50352 for every container whose failure flag is set.
+  void _checkInternalSTLStatus();
+
+  nHALVEK100::tStatus2 status_;
+
+ private:
+  struct tNoCheck {};
+  // Every container empty and clear, no check made.
+  explicit tGenericStatusDescription(tNoCheck);
+
+  tUsageAndDataTypeVector control_;
+  tI32Vector i32s_;
+  tU32Vector u32s_;
+  tU64Vector u64s_;
+  tGUIDVector guids_;
+  tWideStringVector wideStrings_;
+};
+
+}  // namespace nVELDRA100
+
+#endif  // ZUDIROD_TGENERICSTATUSDESCRIPTION_H_

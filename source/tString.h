@@ -1,0 +1,152 @@
+// tString<Unit>: the component's strings, tNarrowString of bytes and tWideString of 16-bit
+// units. Like tVector they never throw: an operation that gets no storage leaves the string
+// valid, returns false and sets the failure flag, which stays set. Copy construction copies the
+// flag (and yields an empty string when it gets no storage); assignment and clearing leave it.
+// A wide string longer than kMaxWideStringLength units stops the system through ssHalt.
+#ifndef ZUDIROD_TSTRING_H_
+#define ZUDIROD_TSTRING_H_
+
+#include <cstring>
+
+#include "qel/halt.h"
+#include "tFailureFlagAllocator.h"
+
+namespace nVELDRA100 {
+
+constexpr u32 kMaxWideStringLength = 0x7FFFFFFE;
+
+template <class Unit>
+class tString {
+ public:
+  typedef Unit value_type;
+
+  tString() = default;
+  tString(const Unit* units, u32 length) { assign(units, length); }
+  // From a zero-terminated text.
+  explicit tString(const Unit* text) { assign(text, lengthOf(text)); }
+  tString(const tString& other) : failureFlag_(other.failureFlag_) {
+    assign(other.data(), other.size_);
+  }
+  tString(tString&& other) noexcept
+      : data_(other.data_),
+        size_(other.size_),
+        capacity_(other.capacity_),
+        failureFlag_(other.failureFlag_) {
+    other.data_ = nullptr;
+    other.size_ = other.capacity_ = 0;
+  }
+  tString& operator=(const tString& other) {
+    if (this != &other) assign(other.data(), other.size_);
+    return *this;
+  }
+  ~tString() { tFailureFlagAllocator<Unit>::deallocate(data_); }
+
+  u32 size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  bool failed() const { return failureFlag_ != 0; }
+  u8 failureFlag() const { return failureFlag_; }
+
+  // The units, always followed by a zero unit.
+  const Unit* c_str() const { return data_ != nullptr ? data_ : &kEmpty; }
+  const Unit* data() const { return c_str(); }
+  Unit* begin() { return data_; }
+  Unit* end() { return data_ + size_; }
+  const Unit* begin() const { return c_str(); }
+  const Unit* end() const { return c_str() + size_; }
+  Unit& operator[](u32 index) { return data_[index]; }
+  const Unit& operator[](u32 index) const { return c_str()[index]; }
+
+  // Replaces the content with `units`, which must not point into this string. On a shortage
+  // the string is left empty.
+  bool assign(const Unit* units, u32 length) {
+    clear();
+    if (length == 0) return true;
+    if (!reserve(length)) return false;
+    std::memmove(data_, units, length * sizeof(Unit));
+    size_ = length;
+    return terminate();
+  }
+
+  bool append(const Unit* units, u32 length) {
+    if (length == 0) return true;
+    if (static_cast<std::uint64_t>(size_) + length > kLimit) return tooLong();
+    if (size_ + length > capacity_ && !reserve(grownCapacity(size_ + length))) return false;
+    std::memmove(data_ + size_, units, length * sizeof(Unit));
+    size_ += length;
+    return terminate();
+  }
+
+  bool push_back(Unit unit) { return append(&unit, 1); }
+
+  // Makes room for `length` units and the terminator.
+  bool reserve(u32 length) {
+    if (length > kLimit) return tooLong();
+    if (length <= capacity_) return true;
+    Unit* grown = tFailureFlagAllocator<Unit>::allocate(std::uint64_t{length} + 1, failureFlag_);
+    if (grown == nullptr) return false;
+    if (size_ > 0) std::memcpy(grown, data_, size_ * sizeof(Unit));
+    tFailureFlagAllocator<Unit>::deallocate(data_);
+    data_ = grown;
+    capacity_ = length;
+    return terminate();
+  }
+
+  // Sets the length to `length`; new units are zero.
+  bool resize(u32 length) {
+    if (length > capacity_ && !reserve(length)) return false;
+    for (u32 i = size_; i < length; ++i) data_[i] = 0;
+    size_ = length;
+    return terminate();
+  }
+
+  void clear() {
+    size_ = 0;
+    terminate();
+  }
+
+  friend bool operator==(const tString& a, const tString& b) {
+    return a.size_ == b.size_ && std::memcmp(a.c_str(), b.c_str(), a.size_ * sizeof(Unit)) == 0;
+  }
+  friend bool operator!=(const tString& a, const tString& b) { return !(a == b); }
+
+ private:
+  static constexpr std::uint64_t kLimit =
+      sizeof(Unit) == 1 ? UINT32_MAX - 1 : std::uint64_t{kMaxWideStringLength};
+  static constexpr Unit kEmpty = 0;
+
+  static u32 lengthOf(const Unit* text) {
+    u32 length = 0;
+    if (text != nullptr) {
+      while (text[length] != 0) ++length;
+    }
+    return length;
+  }
+
+  static u32 grownCapacity(u32 needed) {
+    const std::uint64_t doubled = std::uint64_t{needed} * 2;
+    return doubled > kLimit ? needed : static_cast<u32>(doubled);
+  }
+
+  bool tooLong() {
+    if (sizeof(Unit) == 2) ssHalt("wide string longer than 0x7FFFFFFE units");
+    failureFlag_ = 1;
+    return false;
+  }
+
+  bool terminate() {
+    if (data_ != nullptr) data_[size_] = 0;
+    return true;
+  }
+
+  Unit* data_ = nullptr;
+  u32 size_ = 0;
+  u32 capacity_ = 0;
+  u8 failureFlag_ = 0;
+};
+
+typedef tString<char> tNarrowString;
+typedef tString<char16_t> tWideString;
+
+}  // namespace nVELDRA100
+
+#endif  // ZUDIROD_TSTRING_H_

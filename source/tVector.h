@@ -1,0 +1,147 @@
+// tVector<T>: the component's vector. It never throws: an operation that gets no storage does
+// nothing, returns false, and sets the vector's failure flag, which stays set for the vector's
+// whole life. Copy construction copies the source's flag; assignment, erasing and clearing leave
+// the target's flag as it is. Elements are moved, never copied, when storage grows.
+#ifndef ZUDIROD_TVECTOR_H_
+#define ZUDIROD_TVECTOR_H_
+
+#include <new>
+#include <utility>
+
+#include "tFailureFlagAllocator.h"
+
+namespace nVELDRA100 {
+
+template <class T>
+class tVector {
+ public:
+  typedef T value_type;
+
+  tVector() = default;
+  tVector(const tVector& other) : failureFlag_(other.failureFlag_) { appendCopies(other); }
+  tVector& operator=(const tVector& other) {
+    if (this != &other) assign(other);
+    return *this;
+  }
+  ~tVector() {
+    clear();
+    tFailureFlagAllocator<T>::deallocate(data_);
+  }
+
+  u32 size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  u32 capacity() const { return capacity_; }
+  bool failed() const { return failureFlag_ != 0; }
+  u8 failureFlag() const { return failureFlag_; }
+
+  T* begin() { return data_; }
+  T* end() { return data_ + size_; }
+  const T* begin() const { return data_; }
+  const T* end() const { return data_ + size_; }
+  T& operator[](u32 index) { return data_[index]; }
+  const T& operator[](u32 index) const { return data_[index]; }
+  T& back() { return data_[size_ - 1]; }
+
+  // Appends a copy of `value` (which may be an element of this vector).
+  bool push_back(const T& value) {
+    if (size_ == capacity_) {
+      T* grown = allocateFor(size_ + 1);
+      if (grown == nullptr) return false;
+      new (grown + size_) T(value);
+      adopt(grown, growthFor(size_ + 1));
+    } else {
+      new (data_ + size_) T(value);
+    }
+    ++size_;
+    return true;
+  }
+
+  // Appends `value` by moving it in; `value` must not be an element of this vector.
+  bool push_back(T&& value) {
+    if (size_ == capacity_ && !reserve(growthFor(size_ + 1))) return false;
+    new (data_ + size_) T(std::move(value));
+    ++size_;
+    return true;
+  }
+
+  // Appends all of `values`, or nothing when storage runs out.
+  bool append(const T* values, u32 count) {
+    if (count == 0) return true;
+    if (static_cast<std::uint64_t>(size_) + count > UINT32_MAX) return fail();
+    if (size_ + count > capacity_ && !reserve(growthFor(size_ + count))) return false;
+    for (u32 i = 0; i < count; ++i) new (data_ + size_ + i) T(values[i]);
+    size_ += count;
+    return true;
+  }
+
+  // Makes room for `count` elements in all.
+  bool reserve(u32 count) {
+    if (count <= capacity_) return true;
+    T* grown = tFailureFlagAllocator<T>::allocate(count, failureFlag_);
+    if (grown == nullptr) return false;
+    adopt(grown, count);
+    return true;
+  }
+
+  // Grows with value-initialised elements or shrinks to `count` elements.
+  bool resize(u32 count) {
+    if (count > capacity_ && !reserve(count)) return false;
+    while (size_ > count) data_[--size_].~T();
+    for (; size_ < count; ++size_) new (data_ + size_) T();
+    return true;
+  }
+
+  // Destroys every element; the storage and the flag stay.
+  void clear() {
+    while (size_ > 0) data_[--size_].~T();
+  }
+
+  // Replaces the content with copies of `other`'s elements; the flag is not copied. When
+  // storage runs out the vector is left empty with its flag set.
+  bool assign(const tVector& other) {
+    clear();
+    return appendCopies(other);
+  }
+
+ private:
+  bool fail() {
+    failureFlag_ = 1;
+    return false;
+  }
+
+  static u32 growthFor(u32 needed) {
+    const std::uint64_t doubled = std::uint64_t{needed} * 2;
+    const u32 floor = needed < 4 ? 4 : needed;
+    return doubled > UINT32_MAX / sizeof(T) ? floor : static_cast<u32>(doubled);
+  }
+
+  T* allocateFor(u32 needed) {
+    if (needed == 0) {  // the count wrapped around
+      fail();
+      return nullptr;
+    }
+    return tFailureFlagAllocator<T>::allocate(growthFor(needed), failureFlag_);
+  }
+
+  // Moves the elements into `grown` and takes it as the storage.
+  void adopt(T* grown, u32 capacity) {
+    for (u32 i = 0; i < size_; ++i) {
+      new (grown + i) T(std::move(data_[i]));
+      data_[i].~T();
+    }
+    tFailureFlagAllocator<T>::deallocate(data_);
+    data_ = grown;
+    capacity_ = capacity;
+  }
+
+  bool appendCopies(const tVector& other) { return append(other.data_, other.size_); }
+
+  T* data_ = nullptr;
+  u32 size_ = 0;
+  u32 capacity_ = 0;
+  u8 failureFlag_ = 0;
+};
+
+}  // namespace nVELDRA100
+
+#endif  // ZUDIROD_TVECTOR_H_
