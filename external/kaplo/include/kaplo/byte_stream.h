@@ -12,6 +12,9 @@ namespace nKAPLO100 {
 // Objects nested deeper than this (an object read while reading another) are refused.
 constexpr u32 kMaxObjectNesting = 32;
 
+// Class names longer than this many bytes are neither written nor read.
+constexpr u32 kMaxClassNameLength = 256;
+
 // Tags that open each value in the stream.
 enum tStreamTag : u8 {
   kTagI32 = 0x01,

@@ -61,6 +61,8 @@ class KAPLO_EXPORT tClassImplementation {
   static tClassImplementation* find(const char* name);
 
  private:
+  friend class tRegistry;
+
   const char* name_;
   tFactory factory_;
   tDestroyCallback destroy_;

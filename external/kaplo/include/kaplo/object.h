@@ -33,7 +33,9 @@ class KAPLO_EXPORT tObject {
   // Copies the recorded class.
   virtual tObject& operator=(const tObject& other);
 
+  // The recorded class, possibly empty, whatever `status` holds.
   tClass getTObjectClass(i32& status) const;
+  // Records `objectClass`; does nothing when `status` is negative.
   void setTObjectClass(const tClass& objectClass, i32& status);
 
   static const void* ___ZERAZACast(const tObject* object, const u32* classIdentity);

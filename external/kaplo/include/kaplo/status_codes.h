@@ -16,6 +16,7 @@ constexpr i32 kStatusNestingTooDeep = -88407;     // objects nested beyond kMaxO
 constexpr i32 kStatusNoRegistration = -88408;     // a class handle without a registration
 constexpr i32 kStatusNoStorage = -88409;          // the broker's own storage ran out
 constexpr i32 kStatusNoClassName = -88410;        // an object whose class has no name
+constexpr i32 kStatusNoObject = -88411;           // a factory made no object and reported nothing
 
 // Merges `code` into `status` by the status merge rule: the first error stays, a warning yields
 // only to an error, 0 changes nothing.

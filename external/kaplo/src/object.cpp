@@ -1,0 +1,122 @@
+#include "kaplo/object.h"
+
+namespace nKAPLO100 {
+
+// Each identity word holds the low 32 bits of its own address. An address is not a constant
+// expression, so the words take their values when the library is loaded, before any client
+// that links against it can run.
+u32 tObject::___classID = classIdentityValue(&tObject::___classID);
+u32 iCloneable::___classID = classIdentityValue(&iCloneable::___classID);
+u32 iExternalizable::___classID = classIdentityValue(&iExternalizable::___classID);
+u32 iCloneableExternalizable::___classID =
+    classIdentityValue(&iCloneableExternalizable::___classID);
+
+// tObject
+
+const void* tObject::___ZERAZADynamicCast(const u32* classIdentity) const {
+  return ___ZERAZACast(this, classIdentity);
+}
+
+void* tObject::___ZERAZADynamicCast(const u32* classIdentity) {
+  return ___ZERAZACast(this, classIdentity);
+}
+
+tClass tObject::getClass(i32& /*status*/) const { return class_; }
+
+tObject& tObject::___ORBGetTObject() { return *this; }
+
+tObject::~tObject() = default;
+
+tObject& tObject::operator=(const tObject& other) {
+  class_ = other.class_;
+  return *this;
+}
+
+tClass tObject::getTObjectClass(i32& /*status*/) const { return class_; }
+
+void tObject::setTObjectClass(const tClass& objectClass, i32& status) {
+  if (status < 0) return;
+  class_ = objectClass;
+}
+
+const void* tObject::___ZERAZACast(const tObject* object, const u32* classIdentity) {
+  return classIdentity == &tObject::___classID ? object : nullptr;
+}
+
+void* tObject::___ZERAZACast(tObject* object, const u32* classIdentity) {
+  return const_cast<void*>(___ZERAZACast(const_cast<const tObject*>(object), classIdentity));
+}
+
+// iCloneable
+
+iCloneable::~iCloneable() = default;
+
+const void* iCloneable::___ZERAZADynamicCast(const u32* classIdentity) const {
+  return ___ZERAZACast(this, classIdentity);
+}
+
+void* iCloneable::___ZERAZADynamicCast(const u32* classIdentity) {
+  return ___ZERAZACast(this, classIdentity);
+}
+
+const void* iCloneable::___ZERAZACast(const iCloneable* object, const u32* classIdentity) {
+  if (classIdentity == &iCloneable::___classID) return object;
+  return tObject::___ZERAZACast(static_cast<const tObject*>(object), classIdentity);
+}
+
+void* iCloneable::___ZERAZACast(iCloneable* object, const u32* classIdentity) {
+  return const_cast<void*>(___ZERAZACast(const_cast<const iCloneable*>(object), classIdentity));
+}
+
+// iExternalizable
+
+iExternalizable::~iExternalizable() = default;
+
+const void* iExternalizable::___ZERAZADynamicCast(const u32* classIdentity) const {
+  return ___ZERAZACast(this, classIdentity);
+}
+
+void* iExternalizable::___ZERAZADynamicCast(const u32* classIdentity) {
+  return ___ZERAZACast(this, classIdentity);
+}
+
+const void* iExternalizable::___ZERAZACast(const iExternalizable* object,
+                                           const u32* classIdentity) {
+  if (classIdentity == &iExternalizable::___classID) return object;
+  return tObject::___ZERAZACast(static_cast<const tObject*>(object), classIdentity);
+}
+
+void* iExternalizable::___ZERAZACast(iExternalizable* object, const u32* classIdentity) {
+  return const_cast<void*>(
+      ___ZERAZACast(const_cast<const iExternalizable*>(object), classIdentity));
+}
+
+// iCloneableExternalizable
+
+iCloneableExternalizable::~iCloneableExternalizable() = default;
+
+const void* iCloneableExternalizable::___ZERAZADynamicCast(const u32* classIdentity) const {
+  return ___ZERAZACast(this, classIdentity);
+}
+
+void* iCloneableExternalizable::___ZERAZADynamicCast(const u32* classIdentity) {
+  return ___ZERAZACast(this, classIdentity);
+}
+
+const void* iCloneableExternalizable::___ZERAZACast(const iCloneableExternalizable* object,
+                                                    const u32* classIdentity) {
+  if (classIdentity == &iCloneableExternalizable::___classID) return object;
+  // Both bases share the one tObject part, so whichever answers first is the right answer.
+  const void* part =
+      iCloneable::___ZERAZACast(static_cast<const iCloneable*>(object), classIdentity);
+  if (part != nullptr) return part;
+  return iExternalizable::___ZERAZACast(static_cast<const iExternalizable*>(object), classIdentity);
+}
+
+void* iCloneableExternalizable::___ZERAZACast(iCloneableExternalizable* object,
+                                              const u32* classIdentity) {
+  return const_cast<void*>(
+      ___ZERAZACast(const_cast<const iCloneableExternalizable*>(object), classIdentity));
+}
+
+}  // namespace nKAPLO100
