@@ -15,8 +15,10 @@ function(zudirod_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   zudirod_warnings(${name})
   if(WIN32)
+    # libgcc, libstdc++ and winpthread go inside the DLL, so that only the tree's own DLLs need
+    # to sit beside it.
     set_target_properties(${name} PROPERTIES PREFIX "")
-    target_link_options(${name} PRIVATE -static-libgcc -static-libstdc++)
+    target_link_options(${name} PRIVATE -static-libgcc -static-libstdc++ -static)
   endif()
 endfunction()
 
@@ -26,8 +28,9 @@ if(ZUDIROD_SANITIZE)
 endif()
 
 if(WIN32)
-  # No sanitizer runtime exists for mingw-w64: undefined behaviour traps instead.
-  add_compile_options(-fsanitize=undefined -fsanitize-trap=all)
+  # No sanitizer runtime exists for mingw-w64: undefined behaviour traps instead (GCC 12 spells
+  # this -fsanitize-undefined-trap-on-error; it has no -fsanitize-trap=).
+  add_compile_options(-fsanitize=undefined -fsanitize-undefined-trap-on-error)
   # Test executables carry libgcc, libstdc++ and winpthread inside them.
   set(CMAKE_EXE_LINKER_FLAGS "${CMAKE_EXE_LINKER_FLAGS} -static")
 endif()

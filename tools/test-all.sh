@@ -1,0 +1,218 @@
+#!/usr/bin/env bash
+# Builds and tests the whole tree on Debian 12: the presets host, host-asan and win32, each in its
+# own build/<preset> directory. Build tools that are missing are installed first with apt-get
+# (run as root, or as a user with sudo).
+#
+#   tools/test-all.sh                      all three legs
+#   ZUDIROD_LEGS="host win32" tools/test-all.sh   only the legs named
+#
+# Exits non-zero if any leg fails; every leg runs, and a summary follows at the end.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+legs=${ZUDIROD_LEGS:-host host-asan win32}
+jobs=$(nproc)
+export WINEDEBUG=-all
+
+for leg in $legs; do
+  case $leg in
+    host | host-asan | win32) ;;
+    *) echo "test-all: unknown leg '$leg' (known: host host-asan win32)" >&2 && exit 2 ;;
+  esac
+done
+
+wants_leg() { [[ " $legs " == *" $1 "* ]]; }
+
+# --- Tools -----------------------------------------------------------------------------------
+
+sudo_cmd=()
+if ((EUID != 0)); then sudo_cmd=(sudo); fi
+apt_updated=0
+
+has_package() {
+  local status
+  status=$(dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null) || return 1
+  [[ $status == *" installed"* ]]
+}
+
+apt_update() {
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+  apt_updated=1
+}
+
+apt_install() {
+  (($# > 0)) || return 0
+  echo "test-all: installing $*"
+  ((apt_updated)) || apt_update
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "$@"
+}
+
+install_missing() {
+  local missing=() package
+  for package in "$@"; do
+    has_package "$package" || missing+=("$package")
+  done
+  apt_install "${missing[@]}"
+}
+
+require_commands() {
+  local command
+  for command in "$@"; do
+    command -v "$command" >/dev/null || {
+      echo "test-all: '$command' is still missing after installing" >&2
+      exit 1
+    }
+  done
+}
+
+install_host_tools() {
+  install_missing cmake ninja-build g++ clang libgtest-dev libgmock-dev googletest \
+    libbenchmark-dev libfmt-dev libprotobuf-dev protobuf-compiler valgrind python3 file
+  require_commands cmake ninja g++ clang protoc valgrind python3 file
+}
+
+# The -posix compilers come with g++-mingw-w64-i686; the win32-threads ones cannot build the tests.
+install_cross_tools() {
+  install_missing g++-mingw-w64-i686
+  if ! command -v i686-w64-mingw32-g++-posix >/dev/null ||
+    ! command -v i686-w64-mingw32-gcc-posix >/dev/null; then
+    apt_install g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
+  fi
+  if ! has_package wine32:i386; then
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+      "${sudo_cmd[@]}" dpkg --add-architecture i386
+    fi
+    apt_update
+    apt_install wine wine32:i386
+  fi
+  install_missing wine
+  require_commands i686-w64-mingw32-gcc-posix i686-w64-mingw32-g++-posix \
+    i686-w64-mingw32-objdump wine wineboot wineserver
+  [[ -d /usr/src/googletest/googletest ]] || {
+    echo "test-all: /usr/src/googletest is missing" >&2
+    exit 1
+  }
+}
+
+install_host_tools
+if wants_leg win32; then install_cross_tools; fi
+
+# --- Legs ------------------------------------------------------------------------------------
+
+declare -A leg_result leg_detail leg_seconds
+
+# Runs one step of a leg, echoing it first; its output goes to the terminal and the leg's log.
+step() {
+  echo "+ $*"
+  "$@" 2>&1 | tee -a "$log"
+}
+
+configure_and_build() {
+  step cmake --preset "$1" &&
+    step cmake --build --preset "$1" --parallel "$jobs"
+}
+
+run_tests() {
+  step ctest --preset "$1" --parallel "$jobs" --no-tests=error
+}
+
+# The DLL must be a 32-bit i386 PE DLL that exports the component's classes and functions.
+check_win32_dll() {
+  local dll=build/win32/bin/zudirod.dll kind exports
+  if [[ ! -f $dll ]]; then
+    echo "test-all: $dll was not built" | tee -a "$log"
+    return 1
+  fi
+  kind=$(file -b "$dll")
+  echo "$dll: $kind" | tee -a "$log"
+  if [[ $kind != "PE32 "* || $kind != *"Intel 80386"* || $kind != *DLL* ]]; then
+    echo "test-all: $dll is not a PE32 i386 DLL" | tee -a "$log"
+    return 1
+  fi
+  exports=$(i686-w64-mingw32-objdump -p "$dll" |
+    awk '/^\[Ordinal\/Name Pointer\] Table/ { table = 1; next } table && NF == 0 { exit } table' |
+    grep -c nVELDRA100 || true)
+  echo "$dll exports $exports symbols of nVELDRA100" | tee -a "$log"
+  ((exports > 0))
+}
+
+# Creates the Wine prefix before the tests start, so that no test pays for it or races another
+# test to create it. Mono and Gecko are not needed by console programs.
+prepare_wine() {
+  echo "+ wineboot -i" | tee -a "$log"
+  WINEDLLOVERRIDES="mscoree,mshtml=" timeout 300 wineboot -i 2>&1 | tee -a "$log" &&
+    timeout 120 wineserver -w
+}
+
+# Wine finds a DLL only beside the program or among its own, and with WINEDEBUG=-all a missing
+# one just makes a test exit without a word: every import must be one of the two.
+check_win32_imports() {
+  local bin=build/win32/bin windows=${WINEPREFIX:-$HOME/.wine}/drive_c/windows
+  local binary name import unresolved=0
+  local -A known=()
+  for binary in "$bin"/*.dll "$windows"/system32/*.dll "$windows"/syswow64/*.dll; do
+    name=${binary##*/}
+    if [[ -e $binary ]]; then known[${name,,}]=1; fi
+  done
+  for binary in "$bin"/*.dll "$bin"/*.exe; do
+    [[ -e $binary ]] || continue
+    while read -r import; do
+      [[ -n ${known[${import,,}]:-} ]] && continue
+      echo "test-all: ${binary##*/} imports $import, which is neither built here nor part of Wine" |
+        tee -a "$log"
+      unresolved=1
+    done < <(i686-w64-mingw32-objdump -p "$binary" | sed -n 's/^[[:space:]]*DLL Name: //p')
+  done
+  return "$unresolved"
+}
+
+run_leg() {
+  local preset=$1
+  case $preset in
+    host | host-asan)
+      configure_and_build "$preset" || return 1
+      run_tests "$preset"
+      ;;
+    win32)
+      configure_and_build win32 || return 1
+      check_win32_dll || return 1
+      prepare_wine || {
+        echo "test-all: the Wine prefix could not be created" | tee -a "$log"
+        return 1
+      }
+      check_win32_imports || return 1
+      run_tests win32
+      ;;
+  esac
+}
+
+failed=0
+for leg in $legs; do
+  echo
+  echo "=== $leg ==="
+  mkdir -p "build/$leg"
+  log=build/$leg/test-all.log
+  : >"$log"
+  start=$SECONDS
+  if run_leg "$leg"; then
+    leg_result[$leg]=PASS
+  else
+    leg_result[$leg]=FAIL
+    failed=1
+  fi
+  leg_seconds[$leg]=$((SECONDS - start))
+  leg_detail[$leg]=$(grep -E 'tests passed|No tests were found' "$log" | tail -n 1 || true)
+  if [[ -z ${leg_detail[$leg]} ]]; then
+    leg_detail[$leg]="stopped before the tests, see $log"
+  fi
+done
+
+echo
+echo "=== Summary ==="
+for leg in $legs; do
+  printf '%-10s %-4s %5ss  %s\n' "$leg" "${leg_result[$leg]}" "${leg_seconds[$leg]}" \
+    "${leg_detail[$leg]}"
+done
+exit "$failed"
