@@ -1,0 +1,27 @@
+// Numbers as wide strings, for the text parts of status descriptions.
+#ifndef ZUDIROD_STRINGUTILITIES_H_
+#define ZUDIROD_STRINGUTILITIES_H_
+
+#include "halvek/status.h"
+#include "qel/types.h"
+#include "tString.h"
+#include "zudirodExport.h"
+
+namespace nVELDRA100 {
+
+// The value as a new wide string of one 16-bit unit per character: integers in decimal, a
+// negative i32 as '-' and its magnitude; an f64 as the C library's printf writes it with
+// "%.16le" (one digit, a point, 16 digits, 'e' and a signed exponent of at least two digits;
+// infinities and NaN as printf spells them on the target).
+//
+// The conversion runs whatever `status` holds. A storage failure is recorded as -50352 by the
+// status merge rule, so an error already held stays; the returned string then holds what could
+// be stored (possibly nothing) and carries the failure flag of the wide string.
+ZUDIROD_EXPORT tWideString convertToWideString(i32 value, nHALVEK100::tStatus2& status);
+ZUDIROD_EXPORT tWideString convertToWideString(u32 value, nHALVEK100::tStatus2& status);
+ZUDIROD_EXPORT tWideString convertToWideString(u64 value, nHALVEK100::tStatus2& status);
+ZUDIROD_EXPORT tWideString convertToWideString(f64 value, nHALVEK100::tStatus2& status);
+
+}  // namespace nVELDRA100
+
+#endif  // ZUDIROD_STRINGUTILITIES_H_
