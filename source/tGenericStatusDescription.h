@@ -132,6 +132,21 @@ class ZUDIROD_EXPORT tGenericStatusDescription : public nHALVEK100::iStatus2Desc
   // Every container empty and clear, no check made.
   explicit tGenericStatusDescription(tNoCheck);
 
+  // Recording steps shared by the scalar, vector and string forms. Each append is followed by
+  // a check of the vector it went to.
+  template <class T>
+  void _recordValue(tUsageType usage, i32 dataType, const T& value, tVector<T>& target);
+  template <class T>
+  void _recordValues(tUsageType usage, i32 dataType, const tVector<T>& values, tVector<T>& target);
+  template <class T>
+  void _appendValues(const tVector<T>& values, tVector<T>& target);
+  // Checks a working copy (for a vector, also that every string in it got its storage); false
+  // once the status holds an error.
+  bool _checkWorkingCopy(const tWideString& copy);
+  bool _checkWorkingCopy(const tWideStringVector& copy, const tWideStringVector& source);
+  // Moves the (already cleaned) strings in and checks the wide-string vector.
+  void _appendCleanedStrings(tWideStringVector& cleaned);
+
   tUsageAndDataTypeVector control_;
   tI32Vector i32s_;
   tU32Vector u32s_;
