@@ -139,11 +139,11 @@ check_win32_dll() {
 }
 
 # Creates the Wine prefix before the tests start, so that no test pays for it or races another
-# test to create it. Mono and Gecko are not needed by console programs.
+# test to create it, and checks that a console program starts. Mono and Gecko are not needed by
+# console programs.
 prepare_wine() {
-  echo "+ wineboot -i" | tee -a "$log"
-  WINEDLLOVERRIDES="mscoree,mshtml=" timeout 300 wineboot -i 2>&1 | tee -a "$log" &&
-    timeout 120 wineserver -w
+  WINEDLLOVERRIDES="mscoree,mshtml=" step timeout 300 wineboot -i &&
+    step timeout 60 wine cmd /c exit
 }
 
 # Wine finds a DLL only beside the program or among its own, and with WINEDEBUG=-all a missing
