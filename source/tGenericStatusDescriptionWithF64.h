@@ -1,0 +1,64 @@
+// tGenericStatusDescriptionWithF64: the generic status description with one more value vector,
+// for f64 values, recorded under kDataTypeF64.
+//
+// Everything of tGenericStatusDescription stays available. The stream form puts the f64 values
+// (a count, then each value) before the base's form. Comparison looks at the f64 values first,
+// with floating-point equality (a NaN equals nothing, +0.0 equals -0.0), and only then at the
+// base. Unlike the base, assignment ignores an invalid source entirely, so a copy or a clone of
+// an invalid description is empty and valid.
+#ifndef ZUDIROD_TGENERICSTATUSDESCRIPTIONWITHF64_H_
+#define ZUDIROD_TGENERICSTATUSDESCRIPTIONWITHF64_H_
+
+#include "tGenericStatusDescription.h"
+
+namespace nVELDRA100 {
+
+typedef tVector<f64> tF64Vector;
+
+class ZUDIROD_EXPORT tGenericStatusDescriptionWithF64 : public tGenericStatusDescription {
+  ZUDIROD_OBJECT_GLUE(tGenericStatusDescriptionWithF64, tGenericStatusDescription,
+                      tDescriptionAllocation, "nVELDRA100::tGenericStatusDescriptionWithF64")
+
+ public:
+  // Empties the f64 values and everything of the base; failure flags stay set.
+  void clear() override;
+
+  tGenericStatusDescriptionWithF64();
+  // An empty description that then takes `source` by assignment.
+  tGenericStatusDescriptionWithF64(const tGenericStatusDescriptionWithF64& source);
+  ~tGenericStatusDescriptionWithF64() override;
+
+  // Takes `source` whole when it is valid; an invalid source changes nothing.
+  tGenericStatusDescriptionWithF64& operator=(const tGenericStatusDescriptionWithF64& source);
+  // 1 when the f64 values are equal and the base compares equal; else 0.
+  u32 operator==(const tGenericStatusDescriptionWithF64& other) const;
+
+  using tGenericStatusDescription::set;
+  using tGenericStatusDescription::setAttributeAndCorrespondingValue;
+  void set(tUsageType usage, f64 value);
+  void set(tUsageType usage, const tF64Vector& values);
+  void setAttributeAndCorrespondingValue(i32 attributeID, f64 value);
+  void setAttributeAndCorrespondingValue(i32 attributeID, const tF64Vector& values);
+
+  const tF64Vector& getF64Vector() const { return f64s_; }
+
+  // The f64 count and values, then the base's form.
+  void writeExternal(nKAPLO100::iObjectWriter& writer, i32& status) const override;
+  void readExternal(nKAPLO100::iObjectReader& reader, i32& status) override;
+
+  void _assignForClone(const tGenericStatusDescriptionWithF64& source) { *this = source; }
+
+ protected:
+  // Reports -50352 for the f64 vector and then for every container of the base.
+  void _checkInternalSTLStatus();
+
+ private:
+  // Appends the values (all or none) and checks the f64 vector.
+  void _appendF64Values(const tF64Vector& values);
+
+  tF64Vector f64s_;
+};
+
+}  // namespace nVELDRA100
+
+#endif  // ZUDIROD_TGENERICSTATUSDESCRIPTIONWITHF64_H_
