@@ -1,0 +1,292 @@
+// tDeviceGUIDStatusDescription: construction, equality, its stream form through a recording
+// writer and the broker's byte streams, copy and clone.
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kaplo/byte_stream.h"
+#include "kaplo/class.h"
+#include "kaplo/guid.h"
+#include "qel/testing.h"
+#include "recordingStreams.h"
+#include "tDeviceGUIDStatusDescription.h"
+
+namespace {
+
+using nKAPLO100::tGUID;
+using nVELDRA100::tDeviceGUIDStatusDescription;
+using zudirodTest::tRecordingWriter;
+using zudirodTest::tScriptedReader;
+using zudirodTest::tStreamCall;
+
+const tGUID kGuidA(0x00112233, 0x44556677, 0x8899AABB, 0xCCDDEEFF);
+const tGUID kGuidB(0x00112233, 0x44556677, 0x8899AABB, 0xCCDDEEFE);
+const tGUID kZero;
+
+bool holds(const tDeviceGUIDStatusDescription& description, const tGUID& guid) {
+  return description.getGUID().hasSameValue(guid);
+}
+
+// Gives `description` the validity word and GUID of a stream that carries them.
+void readInto(tDeviceGUIDStatusDescription& description, u32 validity, const tGUID& guid) {
+  std::vector<tStreamCall> script = {tStreamCall::u32(validity)};
+  for (u32 word : guid.value) script.push_back(tStreamCall::u32(word));
+  tScriptedReader reader(script);
+  i32 status = 0;
+  description.readExternal(reader, status);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(reader.remaining(), 0u);
+}
+
+tDeviceGUIDStatusDescription* asDescription(nKAPLO100::tObject* object) {
+  if (object == nullptr) return nullptr;
+  return static_cast<tDeviceGUIDStatusDescription*>(
+      object->___ZERAZADynamicCast(&tDeviceGUIDStatusDescription::___classID));
+}
+
+void destroyDescription(nKAPLO100::tObject* object, i32& status) {
+  if (status >= 0 && object != nullptr) delete object;
+}
+
+// The class is registered here as the module's load registers it: identity first, then the
+// registration under its name with the class's own factory.
+class DeviceGuidDescriptionTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    tDeviceGUIDStatusDescription::___classID =
+        nKAPLO100::classIdentityValue(&tDeviceGUIDStatusDescription::___classID);
+    registration_ = new nKAPLO100::tClassImplementation(
+        tDeviceGUIDStatusDescription::___registeredName,
+        &nVELDRA100::tClassGlue<tDeviceGUIDStatusDescription>::factory, &destroyDescription,
+        &tDeviceGUIDStatusDescription::___classID);
+    tDeviceGUIDStatusDescription::___myClassImplementation = registration_;
+  }
+  static void TearDownTestSuite() {
+    tDeviceGUIDStatusDescription::___myClassImplementation = nullptr;
+    delete registration_;
+  }
+
+  void SetUp() override { liveAtStart_ = qelTestLiveAllocations(); }
+  void TearDown() override {
+    qelTestStopFailingAllocations();
+    EXPECT_EQ(qelTestLiveAllocations(), liveAtStart_);
+  }
+
+ private:
+  static inline nKAPLO100::tClassImplementation* registration_ = nullptr;
+  i32 liveAtStart_ = 0;
+};
+
+TEST_F(DeviceGuidDescriptionTest, BuiltDescriptionsAreValid) {
+  tDeviceGUIDStatusDescription empty;
+  EXPECT_TRUE(holds(empty, kZero));
+  EXPECT_EQ(empty.isValid(), 1u);
+  EXPECT_EQ(empty == tDeviceGUIDStatusDescription(), 1u);
+
+  tDeviceGUIDStatusDescription named(kGuidA);
+  EXPECT_TRUE(holds(named, kGuidA));
+  EXPECT_EQ(named.isValid(), 1u);
+  named.setGUID(kGuidB);
+  EXPECT_TRUE(holds(named, kGuidB));
+  EXPECT_EQ(named.isValid(), 1u);
+
+  readInto(named, 7, kGuidA);
+  named.setGUID(kGuidB);
+  EXPECT_TRUE(holds(named, kGuidB));
+  EXPECT_EQ(named.isValid(), 7u) << "setGUID leaves the validity word alone";
+}
+
+TEST_F(DeviceGuidDescriptionTest, EqualityComparesValidityAndAllSixteenBytes) {
+  struct tCase {
+    const tGUID& leftGuid;
+    u32 leftValidity;
+    const tGUID& rightGuid;
+    u32 rightValidity;
+    u32 expected;
+  };
+  const tCase cases[] = {
+      {kGuidA, 1, kGuidA, 1, 1}, {kGuidA, 1, kGuidB, 1, 0}, {kGuidA, 1, kGuidA, 0, 0},
+      {kGuidA, 0, kGuidA, 0, 1}, {kGuidA, 7, kGuidA, 7, 1}, {kGuidA, 7, kGuidA, 1, 0},
+      {kZero, 1, kGuidA, 1, 0},  {kZero, 0, kZero, 1, 0},
+  };
+  for (const tCase& c : cases) {
+    tDeviceGUIDStatusDescription left(c.leftGuid);
+    tDeviceGUIDStatusDescription right(c.rightGuid);
+    if (c.leftValidity != 1) readInto(left, c.leftValidity, c.leftGuid);
+    if (c.rightValidity != 1) readInto(right, c.rightValidity, c.rightGuid);
+    EXPECT_EQ(left == right, c.expected) << c.leftValidity << " vs " << c.rightValidity;
+    EXPECT_EQ(right == left, c.expected) << c.leftValidity << " vs " << c.rightValidity;
+  }
+
+  // The broker parts take no part: one description records its class, the other does not.
+  tDeviceGUIDStatusDescription recorded(kGuidA);
+  i32 status = 0;
+  recorded.getClass(status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(recorded == tDeviceGUIDStatusDescription(kGuidA), 1u);
+}
+
+TEST_F(DeviceGuidDescriptionTest, WritesValidityThenGuidWords) {
+  for (u32 validity : {1u, 7u}) {
+    tDeviceGUIDStatusDescription description(kGuidA);
+    if (validity != 1) readInto(description, validity, kGuidA);
+    tRecordingWriter writer;
+    i32 status = 0;
+    description.writeExternal(writer, status);
+    EXPECT_EQ(status, 0);
+    const std::vector<tStreamCall> expected = {
+        tStreamCall::u32(validity),   tStreamCall::u32(0x00112233), tStreamCall::u32(0x44556677),
+        tStreamCall::u32(0x8899AABB), tStreamCall::u32(0xCCDDEEFF),
+    };
+    EXPECT_EQ(writer.calls, expected);
+  }
+
+  tRecordingWriter writer;
+  i32 status = -5;
+  tDeviceGUIDStatusDescription(kGuidA).writeExternal(writer, status);
+  EXPECT_TRUE(writer.calls.empty());
+  EXPECT_EQ(status, -5);
+}
+
+TEST_F(DeviceGuidDescriptionTest, RoundTripsThroughByteStreams) {
+  for (u32 validity : {0u, 1u, 7u, 0xFFFFFFFFu}) {
+    nKAPLO100::tByteStreamWriter writer;
+    i32 status = 0;
+    writer.writeU32(validity, status);
+    kGuidB.writeExternal(writer, status);
+    ASSERT_EQ(status, 0);
+
+    tDeviceGUIDStatusDescription source;
+    nKAPLO100::tByteStreamReader sourceReader(writer.data(), writer.size());
+    source.readExternal(sourceReader, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(source.isValid(), validity);
+    EXPECT_TRUE(holds(source, kGuidB));
+
+    nKAPLO100::tByteStreamWriter copyWriter;
+    source.writeExternal(copyWriter, status);
+    tDeviceGUIDStatusDescription target(kGuidA);
+    nKAPLO100::tByteStreamReader reader(copyWriter.data(), copyWriter.size());
+    target.readExternal(reader, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(reader.remaining(), 0u);
+    EXPECT_EQ(target == source, 1u) << "validity " << validity;
+  }
+}
+
+TEST_F(DeviceGuidDescriptionTest, TravelsAsAnObject) {
+  tDeviceGUIDStatusDescription source;
+  readInto(source, 7, kGuidA);
+  nKAPLO100::tByteStreamWriter writer;
+  i32 status = 0;
+  writer.writeObject(source, status);
+  ASSERT_EQ(status, 0);
+
+  nKAPLO100::tByteStreamReader reader(writer.data(), writer.size());
+  nKAPLO100::iExternalizable* read = reader.readObject(status);
+  ASSERT_EQ(status, 0);
+  tDeviceGUIDStatusDescription* description = asDescription(read);
+  ASSERT_NE(description, nullptr);
+  EXPECT_EQ(*description == source, 1u);
+  delete read;
+}
+
+TEST_F(DeviceGuidDescriptionTest, FailedReadsKeepWhatTheReaderReturned) {
+  tDeviceGUIDStatusDescription untouched;
+  readInto(untouched, 7, kGuidA);
+  tScriptedReader unread({tStreamCall::u32(3)});
+  i32 status = -5;
+  untouched.readExternal(unread, status);
+  EXPECT_EQ(status, -5);
+  EXPECT_EQ(unread.remaining(), 1u);
+  EXPECT_EQ(untouched.isValid(), 7u);
+  EXPECT_TRUE(holds(untouched, kGuidA));
+
+  // An empty stream: readU32 fails and returns zero, which is stored.
+  tDeviceGUIDStatusDescription empty(kGuidA);
+  nKAPLO100::tByteStreamReader nothing(nullptr, 0);
+  status = 0;
+  empty.readExternal(nothing, status);
+  EXPECT_LT(status, 0);
+  EXPECT_EQ(empty.isValid(), 0u);
+
+  // The validity word alone: it is kept, and the GUID's read meets the failure.
+  nKAPLO100::tByteStreamWriter writer;
+  status = 0;
+  writer.writeU32(5, status);
+  tDeviceGUIDStatusDescription truncated(kGuidA);
+  nKAPLO100::tByteStreamReader reader(writer.data(), writer.size());
+  truncated.readExternal(reader, status);
+  EXPECT_LT(status, 0);
+  EXPECT_EQ(truncated.isValid(), 5u);
+}
+
+TEST_F(DeviceGuidDescriptionTest, CopyTakesGuidValidityAndClass) {
+  tDeviceGUIDStatusDescription source;
+  readInto(source, 7, kGuidA);
+  i32 status = 0;
+  source.getClass(status);
+  ASSERT_EQ(status, 0);
+
+  tDeviceGUIDStatusDescription copy(source);
+  EXPECT_EQ(copy == source, 1u);
+  EXPECT_EQ(copy.isValid(), 7u);
+  EXPECT_EQ(copy.getTObjectClass(status).getRegistration(),
+            tDeviceGUIDStatusDescription::___myClassImplementation);
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(DeviceGuidDescriptionTest, CloneIsAnEqualDescriptionOfTheClass) {
+  tDeviceGUIDStatusDescription source;
+  readInto(source, 7, kGuidB);
+  i32 status = 0;
+  nKAPLO100::iCloneable* cloned = source.clone(status);
+  ASSERT_EQ(status, 0);
+  tDeviceGUIDStatusDescription* description = asDescription(cloned);
+  ASSERT_NE(description, nullptr);
+  EXPECT_EQ(*description == source, 1u);
+  EXPECT_STREQ(description->getClass(status).getName(status),
+               "nVELDRA100::tDeviceGUIDStatusDescription");
+  EXPECT_EQ(status, 0);
+  delete cloned;
+
+  status = -5;
+  EXPECT_EQ(source.clone(status), nullptr);
+  EXPECT_EQ(status, -5);
+}
+
+TEST_F(DeviceGuidDescriptionTest, CloneSurvivesEveryAllocationFailing) {
+  tDeviceGUIDStatusDescription source;
+  readInto(source, 7, kGuidA);
+  bool reached = true;
+  for (u32 nth = 1; reached; ++nth) {
+    i32 status = 0;
+    qelTestFailAllocation(nth, false);
+    nKAPLO100::iCloneable* cloned = source.clone(status);
+    reached = qelTestInjectedFailureReached();
+    qelTestStopFailingAllocations();
+    if (cloned == nullptr) {
+      EXPECT_LT(status, 0) << "allocation " << nth;
+    } else {
+      EXPECT_EQ(status, 0) << "allocation " << nth;
+      ASSERT_NE(asDescription(cloned), nullptr);
+      EXPECT_EQ(*asDescription(cloned) == source, 1u) << "allocation " << nth;
+      delete cloned;
+    }
+  }
+}
+
+TEST_F(DeviceGuidDescriptionTest, BrokerMakesDescriptionsByName) {
+  i32 status = 0;
+  nKAPLO100::tClass handle =
+      nKAPLO100::tClass::forName("nVELDRA100::tDeviceGUIDStatusDescription", status);
+  nKAPLO100::tObject* made = handle.newInstance(status);
+  ASSERT_EQ(status, 0);
+  tDeviceGUIDStatusDescription* description = asDescription(made);
+  ASSERT_NE(description, nullptr);
+  EXPECT_EQ(*description == tDeviceGUIDStatusDescription(), 1u);
+  handle.deleteInstance(made, status);
+  EXPECT_EQ(status, 0);
+}
+
+}  // namespace
