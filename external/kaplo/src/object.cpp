@@ -1,5 +1,7 @@
 #include "kaplo/object.h"
 
+#include "out_of_line.h"
+
 namespace nKAPLO100 {
 
 // Each identity word holds the low 32 bits of its own address. An address is not a constant
@@ -39,11 +41,12 @@ void tObject::setTObjectClass(const tClass& objectClass, i32& status) {
   class_ = objectClass;
 }
 
-const void* tObject::___ZERAZACast(const tObject* object, const u32* classIdentity) {
+KAPLO_OUT_OF_LINE const void* tObject::___ZERAZACast(const tObject* object,
+                                                     const u32* classIdentity) {
   return classIdentity == &tObject::___classID ? object : nullptr;
 }
 
-void* tObject::___ZERAZACast(tObject* object, const u32* classIdentity) {
+KAPLO_OUT_OF_LINE void* tObject::___ZERAZACast(tObject* object, const u32* classIdentity) {
   return const_cast<void*>(___ZERAZACast(const_cast<const tObject*>(object), classIdentity));
 }
 
@@ -59,12 +62,13 @@ void* iCloneable::___ZERAZADynamicCast(const u32* classIdentity) {
   return ___ZERAZACast(this, classIdentity);
 }
 
-const void* iCloneable::___ZERAZACast(const iCloneable* object, const u32* classIdentity) {
+KAPLO_OUT_OF_LINE const void* iCloneable::___ZERAZACast(const iCloneable* object,
+                                                        const u32* classIdentity) {
   if (classIdentity == &iCloneable::___classID) return object;
   return tObject::___ZERAZACast(static_cast<const tObject*>(object), classIdentity);
 }
 
-void* iCloneable::___ZERAZACast(iCloneable* object, const u32* classIdentity) {
+KAPLO_OUT_OF_LINE void* iCloneable::___ZERAZACast(iCloneable* object, const u32* classIdentity) {
   return const_cast<void*>(___ZERAZACast(const_cast<const iCloneable*>(object), classIdentity));
 }
 
@@ -80,13 +84,14 @@ void* iExternalizable::___ZERAZADynamicCast(const u32* classIdentity) {
   return ___ZERAZACast(this, classIdentity);
 }
 
-const void* iExternalizable::___ZERAZACast(const iExternalizable* object,
-                                           const u32* classIdentity) {
+KAPLO_OUT_OF_LINE const void* iExternalizable::___ZERAZACast(const iExternalizable* object,
+                                                             const u32* classIdentity) {
   if (classIdentity == &iExternalizable::___classID) return object;
   return tObject::___ZERAZACast(static_cast<const tObject*>(object), classIdentity);
 }
 
-void* iExternalizable::___ZERAZACast(iExternalizable* object, const u32* classIdentity) {
+KAPLO_OUT_OF_LINE void* iExternalizable::___ZERAZACast(iExternalizable* object,
+                                                       const u32* classIdentity) {
   return const_cast<void*>(
       ___ZERAZACast(const_cast<const iExternalizable*>(object), classIdentity));
 }
@@ -103,8 +108,8 @@ void* iCloneableExternalizable::___ZERAZADynamicCast(const u32* classIdentity) {
   return ___ZERAZACast(this, classIdentity);
 }
 
-const void* iCloneableExternalizable::___ZERAZACast(const iCloneableExternalizable* object,
-                                                    const u32* classIdentity) {
+KAPLO_OUT_OF_LINE const void* iCloneableExternalizable::___ZERAZACast(
+    const iCloneableExternalizable* object, const u32* classIdentity) {
   if (classIdentity == &iCloneableExternalizable::___classID) return object;
   // Both bases share the one tObject part, so whichever answers first is the right answer.
   const void* part =
@@ -113,8 +118,8 @@ const void* iCloneableExternalizable::___ZERAZACast(const iCloneableExternalizab
   return iExternalizable::___ZERAZACast(static_cast<const iExternalizable*>(object), classIdentity);
 }
 
-void* iCloneableExternalizable::___ZERAZACast(iCloneableExternalizable* object,
-                                              const u32* classIdentity) {
+KAPLO_OUT_OF_LINE void* iCloneableExternalizable::___ZERAZACast(iCloneableExternalizable* object,
+                                                                const u32* classIdentity) {
   return const_cast<void*>(
       ___ZERAZACast(const_cast<const iCloneableExternalizable*>(object), classIdentity));
 }
