@@ -19,6 +19,9 @@ namespace nHALVEK100 {
 
 class iStatus2Description;
 
+// readExternal found a presence flag other than 0 or 1 in a record's stream form.
+constexpr i32 kStatusBadRecordForm = -88501;
+
 // Where a code was raised. Names longer than the fields are cut short.
 struct tStatus2Implementation {
   i32 code;
@@ -58,6 +61,8 @@ class HALVEK_EXPORT tStatus2 {
 
   // Stream form: the code (writeI32); then 0 (writeU32) when there is no implementation object,
   // or 1 followed by the component and file names (wide strings) and the line (writeU32).
+  // readExternal replaces the record only when every read succeeded; a code of 0 read back
+  // holds no implementation object, and names longer than the fields are cut short.
   void writeExternal(nKAPLO100::iObjectWriter& writer, i32& status) const;
   void readExternal(nKAPLO100::iObjectReader& reader, i32& status);
 

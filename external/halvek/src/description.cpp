@@ -1,0 +1,60 @@
+#include "halvek/description.h"
+
+#include <cstdint>
+
+#include "kaplo/class.h"
+
+namespace nHALVEK100 {
+
+namespace {
+
+constexpr const char* kDefaultText = "status description";
+
+}  // namespace
+
+u32 iStatus2Description::___classID =
+    nKAPLO100::classIdentityValue(&iStatus2Description::___classID);
+
+void iStatus2Description::toString(char* buffer, u32 size) const {
+  if (buffer == nullptr || size == 0) return;
+  i32 status = 0;
+  const nKAPLO100::tClass objectClass = getClass(status);
+  const char* text = objectClass.getName(status);
+  if (status < 0 || *text == '\0') text = kDefaultText;
+  u32 length = 0;
+  for (; length + 1 < size && text[length] != '\0'; ++length) buffer[length] = text[length];
+  buffer[length] = '\0';
+}
+
+iStatus2Description::~iStatus2Description() = default;
+
+void* iStatus2Description::operator new(std::size_t size, tMemAllocationFlags flags,
+                                        i32* status) noexcept {
+  if (size > UINT32_MAX) {
+    if (status != nullptr && *status >= 0) *status = kQelStatusOutOfMemory;
+    return nullptr;
+  }
+  return _memNewUsingCRT(static_cast<u32>(size), flags, status);
+}
+
+void iStatus2Description::operator delete(void* storage, tMemAllocationFlags, i32*) noexcept {
+  _memDelete(storage);
+}
+
+void iStatus2Description::operator delete(void* storage) noexcept { _memDelete(storage); }
+
+void iStatus2Description::operator delete[](void* storage) noexcept { _memDelete(storage); }
+
+const void* iStatus2Description::___ZERAZACast(const iStatus2Description* object,
+                                               const u32* classIdentity) {
+  if (classIdentity == &iStatus2Description::___classID) return object;
+  return nKAPLO100::iCloneableExternalizable::___ZERAZACast(
+      static_cast<const nKAPLO100::iCloneableExternalizable*>(object), classIdentity);
+}
+
+void* iStatus2Description::___ZERAZACast(iStatus2Description* object, const u32* classIdentity) {
+  return const_cast<void*>(
+      ___ZERAZACast(const_cast<const iStatus2Description*>(object), classIdentity));
+}
+
+}  // namespace nHALVEK100
