@@ -31,6 +31,9 @@ if(WIN32)
   # No sanitizer runtime exists for mingw-w64: undefined behaviour traps instead (GCC 12 spells
   # this -fsanitize-undefined-trap-on-error; it has no -fsanitize-trap=).
   add_compile_options(-fsanitize=undefined -fsanitize-undefined-trap-on-error)
+  # Identical-code folding would merge a static cast with a member cast of the same body; on
+  # i386 the two use different calling conventions (cdecl and thiscall), so the fold is wrong.
+  add_compile_options(-fno-ipa-icf)
   # Test executables carry libgcc, libstdc++ and winpthread inside them.
   set(CMAKE_EXE_LINKER_FLAGS "${CMAKE_EXE_LINKER_FLAGS} -static")
 endif()
