@@ -1,0 +1,83 @@
+#include "halvek/trace.h"
+
+#include <cstdio>
+
+#include "trace_capture.h"
+
+namespace nHALVEK100 {
+
+namespace {
+
+// The default stream, zero-initialised: an empty line.
+tTrace gTrace;
+
+const char* orEmpty(const char* text) { return text != nullptr ? text : ""; }
+
+}  // namespace
+
+tTrace& tTrace::getInstance(const char* channel) {
+  tHalvekTestCall* call = recordCall(kHalvekTestGetInstance);
+  if (call != nullptr) {
+    call->nullChannel = channel == nullptr;
+    copyText(call->text, sizeof call->text, channel);
+  }
+  return gTrace;
+}
+
+tTrace& tTrace::putPrefix(const char* component, u32 version, u32 line, const char* file, u32 level,
+                          tTraceType type) {
+  tHalvekTestCall* call = recordCall(kHalvekTestPutPrefix);
+  if (call != nullptr) {
+    copyText(call->component, sizeof call->component, component);
+    call->version = version;
+    call->line = line;
+    copyText(call->file, sizeof call->file, file);
+    call->level = level;
+    call->traceType = type;
+  }
+  length_ = 0;
+  text_[0] = '\0';
+  append("%s %s(%u): ", orEmpty(component), orEmpty(file), static_cast<unsigned>(line));
+  bodyStart_ = length_;
+  return *this;
+}
+
+tTrace& tTrace::putf(const char* format, ...) {
+  const u32 start = length_;
+  va_list values;
+  va_start(values, format);
+  appendList(format, values);
+  va_end(values);
+  tHalvekTestCall* call = recordCall(kHalvekTestPutf);
+  if (call != nullptr) copyText(call->text, sizeof call->text, text_ + start);
+  return *this;
+}
+
+tTrace& tTrace::endl() {
+  tHalvekTestCall* call = recordCall(kHalvekTestEndl);
+  if (call != nullptr) copyText(call->text, sizeof call->text, text_ + bodyStart_);
+  if (!isCapturing()) {
+    std::fprintf(stderr, "%s\n", text_);
+    std::fflush(stderr);
+  }
+  length_ = 0;
+  bodyStart_ = 0;
+  text_[0] = '\0';
+  return *this;
+}
+
+void tTrace::append(const char* format, ...) {
+  va_list values;
+  va_start(values, format);
+  appendList(format, values);
+  va_end(values);
+}
+
+void tTrace::appendList(const char* format, va_list values) {
+  const int wanted = std::vsnprintf(text_ + length_, sizeof text_ - length_, format, values);
+  if (wanted <= 0) return;
+  const u32 room = kMaxTraceLineLength - length_;
+  length_ += static_cast<u32>(wanted) < room ? static_cast<u32>(wanted) : room;
+}
+
+}  // namespace nHALVEK100
