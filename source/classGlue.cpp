@@ -7,4 +7,13 @@ void destroyObject(nKAPLO100::tObject* object, i32& status) {
   delete object;
 }
 
+nKAPLO100::tObject* refuseToMake(i32& status) {
+  nKAPLO100::mergeStatus(status, kStatusAbstractClass);
+  return nullptr;
+}
+
+void refuseToDestroy(nKAPLO100::tObject*, i32& status) {
+  nKAPLO100::mergeStatus(status, kStatusAbstractClass);
+}
+
 }  // namespace nVELDRA100

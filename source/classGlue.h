@@ -6,6 +6,11 @@
 // (tDescriptionAllocation or tPlatformAllocation). Every X also defines
 // `void _assignForClone(const X& source)`, the copy that clone applies to the new object.
 //
+// An abstract class uses ZUDIROD_ABSTRACT_OBJECT_GLUE(X, Base, "registered name") and
+// ZUDIROD_DEFINE_ABSTRACT_OBJECT_GLUE(template-prefix, X): identity, registration, casts and
+// staticGetClass, but no getClass, ___ORBGetTObject or clone. Its registration holds a factory
+// and a destroy callback that make and destroy nothing and report kStatusAbstractClass.
+//
 // X::___classID is X's identity: its address is what casts compare; its value, set when the
 // class is registered, is the low 32 bits of that address.
 #ifndef ZUDIROD_CLASSGLUE_H_
@@ -13,6 +18,7 @@
 
 #include <cstddef>
 #include <new>
+#include <type_traits>
 
 #include "halvek/description.h"
 #include "kaplo/class.h"
@@ -38,13 +44,22 @@ struct tPlatformAllocation {
   }
 };
 
+// An abstract class gets no storage: the broker can neither make nor unmake its objects.
+struct tNoAllocation {};
+
 // The destroy callback of every concrete class: deletes the object through its virtual
 // deleting destructor, unless `status` holds an error or there is no object.
 void destroyObject(nKAPLO100::tObject* object, i32& status);
 
+// The factory and destroy callback of an abstract class: they make and destroy nothing and
+// set kStatusAbstractClass unless `status` already holds an error.
+nKAPLO100::tObject* refuseToMake(i32& status);
+void refuseToDestroy(nKAPLO100::tObject* object, i32& status);
+
 template <class X>
 struct tClassGlue {
   typedef typename X::tGlueBase tBase;
+  static constexpr bool kAbstract = std::is_same<typename X::tGlueAllocation, tNoAllocation>::value;
 
   static void* cast(X* object, const u32* classIdentity) {
     if (classIdentity == &X::___classID) return object;
@@ -115,10 +130,23 @@ struct tClassGlue {
   }
 
  private:
+  static nKAPLO100::tFactory registeredFactory() {
+    if constexpr (kAbstract) {
+      return &refuseToMake;
+    } else {
+      return &factory;
+    }
+  }
+
+  static nKAPLO100::tDestroyCallback registeredDestroyCallback() {
+    return kAbstract ? &refuseToDestroy : &destroyObject;
+  }
+
   struct tRegistration {
     tRegistration()
         : name(X::___registeredName),
-          registration(name.c_str(), &tClassGlue::factory, &destroyObject, &X::___classID) {}
+          registration(name.c_str(), registeredFactory(), registeredDestroyCallback(),
+                       &X::___classID) {}
     tNarrowString name;
     nKAPLO100::tClassImplementation registration;
   };
@@ -130,7 +158,8 @@ struct tClassGlue {
 
 }  // namespace nVELDRA100
 
-#define ZUDIROD_OBJECT_GLUE(X, Base, Allocation, RegisteredName)               \
+// Identity, registration, casts and staticGetClass: what every class has, abstract or not.
+#define ZUDIROD_CLASS_IDENTITY_GLUE(X, Base, Allocation, RegisteredName)       \
  public:                                                                       \
   typedef Base tGlueBase;                                                      \
   typedef Allocation tGlueAllocation;                                          \
@@ -140,9 +169,6 @@ struct tClassGlue {
   static nKAPLO100::tClass staticGetClass(i32& status);                        \
   const void* ___ZERAZADynamicCast(const u32* classIdentity) const override;   \
   void* ___ZERAZADynamicCast(const u32* classIdentity) override;               \
-  nKAPLO100::tClass getClass(i32& status) const override;                      \
-  nKAPLO100::tObject& ___ORBGetTObject() override;                             \
-  nKAPLO100::iCloneable* clone(i32& status) const override;                    \
                                                                                \
  protected:                                                                    \
   static const void* ___ZERAZACast(const X* object, const u32* classIdentity); \
@@ -153,9 +179,18 @@ struct tClassGlue {
                                                                                \
  public:
 
-// Defines the members ZUDIROD_OBJECT_GLUE declares. `Prefix` is empty for a class and
+#define ZUDIROD_OBJECT_GLUE(X, Base, Allocation, RegisteredName)   \
+  ZUDIROD_CLASS_IDENTITY_GLUE(X, Base, Allocation, RegisteredName) \
+  nKAPLO100::tClass getClass(i32& status) const override;          \
+  nKAPLO100::tObject& ___ORBGetTObject() override;                 \
+  nKAPLO100::iCloneable* clone(i32& status) const override;
+
+#define ZUDIROD_ABSTRACT_OBJECT_GLUE(X, Base, RegisteredName) \
+  ZUDIROD_CLASS_IDENTITY_GLUE(X, Base, ::nVELDRA100::tNoAllocation, RegisteredName)
+
+// Defines the members ZUDIROD_CLASS_IDENTITY_GLUE declares. `Prefix` is empty for a class and
 // `template <class T>` for a class template.
-#define ZUDIROD_DEFINE_OBJECT_GLUE(Prefix, X)                                        \
+#define ZUDIROD_DEFINE_CLASS_IDENTITY_GLUE(Prefix, X)                                \
   Prefix u32 X::___classID;                                                          \
   Prefix nKAPLO100::tClassImplementation* X::___myClassImplementation;               \
   Prefix nKAPLO100::tClass X::staticGetClass(i32&) {                                 \
@@ -172,13 +207,19 @@ struct tClassGlue {
   }                                                                                  \
   Prefix void* X::___ZERAZADynamicCast(const u32* classIdentity) {                   \
     return ___ZERAZACast(this, classIdentity);                                       \
-  }                                                                                  \
-  Prefix nKAPLO100::tClass X::getClass(i32& status) const {                          \
-    return ::nVELDRA100::tClassGlue<X>::getClass(*this, status);                     \
-  }                                                                                  \
-  Prefix nKAPLO100::tObject& X::___ORBGetTObject() { return *this; }                 \
-  Prefix nKAPLO100::iCloneable* X::clone(i32& status) const {                        \
-    return ::nVELDRA100::tClassGlue<X>::clone(*this, status);                        \
   }
+
+// Defines the members ZUDIROD_OBJECT_GLUE declares.
+#define ZUDIROD_DEFINE_OBJECT_GLUE(Prefix, X)                        \
+  ZUDIROD_DEFINE_CLASS_IDENTITY_GLUE(Prefix, X)                      \
+  Prefix nKAPLO100::tClass X::getClass(i32& status) const {          \
+    return ::nVELDRA100::tClassGlue<X>::getClass(*this, status);     \
+  }                                                                  \
+  Prefix nKAPLO100::tObject& X::___ORBGetTObject() { return *this; } \
+  Prefix nKAPLO100::iCloneable* X::clone(i32& status) const {        \
+    return ::nVELDRA100::tClassGlue<X>::clone(*this, status);        \
+  }
+
+#define ZUDIROD_DEFINE_ABSTRACT_OBJECT_GLUE(Prefix, X) ZUDIROD_DEFINE_CLASS_IDENTITY_GLUE(Prefix, X)
 
 #endif  // ZUDIROD_CLASSGLUE_H_
