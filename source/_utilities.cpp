@@ -1,6 +1,5 @@
 #include "_utilities.h"
 
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -14,89 +13,171 @@ constexpr const char* kSourceFile = "_utilities";
 
 constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-// Digits of value 36 and more only occur in bases beyond 36; they continue at code 55 + value.
-char digitCharacter(u32 digit) { return static_cast<char>(digit < 10 ? '0' + digit : 55 + digit); }
+// Digits beyond 'Z' occur only in bases above 36; they continue at code 55 + value.
+char digitCharacter(u32 digit) {
+  return digit < 36 ? kDigits[digit] : static_cast<char>(55 + digit);
+}
 
 u32 effectiveBase(u32 base) { return base < 2 ? 10 : base; }
 
-// The number of bits per digit of a base that is a power of two up to 32, else 0.
-u32 bitsPerDigit(u32 base) {
-  switch (base) {
-    case 2:
-      return 1;
-    case 4:
-      return 2;
-    case 8:
-      return 3;
-    case 16:
-      return 4;
-    case 32:
-      return 5;
-    default:
-      return 0;
+// Every two-digit text of a base, "00" to "99" for base 10, so that digits go out in pairs.
+template <u32 kBase>
+struct tDigitPairs {
+  char text[2 * kBase * kBase];
+  constexpr tDigitPairs() : text() {
+    for (u32 i = 0; i < kBase * kBase; ++i) {
+      text[2 * i] = kDigits[i / kBase];
+      text[2 * i + 1] = kDigits[i % kBase];
+    }
   }
-}
+};
+template <u32 kBase>
+constexpr tDigitPairs<kBase> kDigitPairs{};
 
 // Significant bits of a value, and 1 for 0 so that it still gets one digit.
 u32 bitWidth(u32 value) { return 32 - __builtin_clz(value | 1); }
 u32 bitWidth(std::uint64_t value) { return 64 - __builtin_clzll(value | 1); }
 
-// The digit count follows from the bit width, so the digits go straight to their places.
+constexpr std::uint64_t kPowersOfTen[] = {1,
+                                          10,
+                                          100,
+                                          1000,
+                                          10000,
+                                          100000,
+                                          1000000,
+                                          10000000,
+                                          100000000,
+                                          1000000000,
+                                          10000000000,
+                                          100000000000,
+                                          1000000000000,
+                                          10000000000000,
+                                          100000000000000,
+                                          1000000000000000,
+                                          10000000000000000,
+                                          100000000000000000,
+                                          1000000000000000000,
+                                          10000000000000000000u};
+
+// From the bit width: 1233 / 4096 is just above log10(2), so the estimate is the digit count
+// or one more. `value | 1` has the same count as `value` and gives 0 one digit.
 template <class Unsigned>
-char* writeShiftedDigits(char* out, Unsigned value, u32 shift) {
-  char* const end = out + (bitWidth(value) + shift - 1) / shift;
-  const Unsigned mask = (Unsigned{1} << shift) - 1;
-  char* digit = end;
-  do {
-    *--digit = kDigits[value & mask];
-    value >>= shift;
-  } while (digit != out);
-  *end = 0;
-  return end;
+u32 decimalDigitCount(Unsigned value) {
+  const u32 estimate = (bitWidth(value) * 1233) >> 12;
+  return estimate + 1 - ((value | 1) < kPowersOfTen[estimate]);
 }
 
+// Four digits per step while the fourth power of the base fits in 32 bits, one otherwise.
 template <class Unsigned>
-char* writeDecimalDigits(char* out, Unsigned value) {
-  char* const end =
-      std::to_chars(out, out + std::numeric_limits<Unsigned>::digits10 + 1, value).ptr;
-  *end = 0;
-  return end;
-}
-
-// Any base: digits from the least significant one into scratch space, then copied in order.
-// Once the value fits in 32 bits the loop goes on with 32-bit division, which is much cheaper
-// on a 32-bit processor.
-char* writeDividedDigits(char* out, std::uint64_t value, u32 base) {
-  char scratch[64];
-  char* digit = scratch + sizeof scratch;
-  while (value > UINT32_MAX) {
-    const std::uint64_t quotient = value / base;
-    *--digit = digitCharacter(static_cast<u32>(value - quotient * base));
-    value = quotient;
+u32 digitCount(Unsigned value, u32 base) {
+  u32 count = 1;
+  if (base <= 255) {
+    const u32 square = base * base;
+    const u32 cube = square * base;
+    const Unsigned fourth = Unsigned{cube} * base;
+    for (;; value /= fourth, count += 4) {
+      if (value < base) return count;
+      if (value < square) return count + 1;
+      if (value < cube) return count + 2;
+      if (value < fourth) return count + 3;
+    }
   }
-  u32 rest = static_cast<u32>(value);
-  do {
-    const u32 quotient = rest / base;
-    *--digit = digitCharacter(rest - quotient * base);
-    rest = quotient;
-  } while (rest != 0);
-  const std::size_t count = static_cast<std::size_t>(scratch + sizeof scratch - digit);
-  std::memcpy(out, digit, count);
-  out[count] = 0;
-  return out + count;
+  for (; value >= base; value /= base) ++count;
+  return count;
 }
 
-char* writeDigits(char* out, u32 value, u32 base) {
-  if (base == 10) return writeDecimalDigits(out, value);
-  if (const u32 shift = bitsPerDigit(base)) return writeShiftedDigits(out, value, shift);
-  return writeDividedDigits(out, value, base);
+// Every formatter knows the digit count before it writes, so the digits go straight to their
+// places, least significant first, and need no reversal. The "...Before" helpers write digits
+// that end just before `end` and return where they begin.
+
+template <u32 kBase, class Unsigned>
+char* writePairsBefore(char* end, Unsigned value) {
+  constexpr Unsigned kSquare = kBase * kBase;
+  for (; value >= kSquare; value /= kSquare) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs<kBase>.text + 2 * (value % kSquare), 2);
+  }
+  if (value >= kBase) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs<kBase>.text + 2 * value, 2);
+  } else {
+    *--end = kDigits[value];
+  }
+  return end;
 }
 
+char* writeDecimalDigits(char* out, u32 value) {
+  char* const end = out + decimalDigitCount(value);
+  writePairsBefore<10>(end, value);
+  *end = 0;
+  return end;
+}
+
+// Eight digits at a time while the value needs 64 bits, so that a 32-bit processor makes one
+// 64-bit division per eight digits instead of one per two.
+char* writeDecimalDigits(char* out, std::uint64_t value) {
+  char* const end = out + decimalDigitCount(value);
+  char* digits = end;
+  for (; value > UINT32_MAX; value /= 100000000) {
+    u32 block = static_cast<u32>(value % 100000000);
+    for (int i = 0; i < 4; ++i, block /= 100) {
+      digits -= 2;
+      std::memcpy(digits, kDigitPairs<10>.text + 2 * (block % 100), 2);
+    }
+  }
+  writePairsBefore<10>(digits, static_cast<u32>(value));
+  *end = 0;
+  return end;
+}
+
+// Bases 2, 8 and 16: the digit count follows from the bit width.
+template <u32 kBitsPerDigit, class Unsigned>
+char* writePowerOfTwoDigits(char* out, Unsigned value) {
+  char* const end = out + (bitWidth(value) + kBitsPerDigit - 1) / kBitsPerDigit;
+  writePairsBefore<1u << kBitsPerDigit>(end, value);
+  *end = 0;
+  return end;
+}
+
+// Any base, one digit per division.
+char* writeDigitsBefore(char* end, u32 value, u32 base) {
+  for (; value >= base; value /= base) *--end = digitCharacter(value % base);
+  *--end = digitCharacter(value);
+  return end;
+}
+
+// Goes on with 32-bit division once the rest fits, which is much cheaper on a 32-bit processor.
+char* writeDigitsBefore(char* end, std::uint64_t value, u32 base) {
+  for (; value > UINT32_MAX; value /= base) {
+    *--end = digitCharacter(static_cast<u32>(value % base));
+  }
+  return writeDigitsBefore(end, static_cast<u32>(value), base);
+}
+
+template <class Unsigned>
+char* writeDigitsInBase(char* out, Unsigned value, u32 base) {
+  switch (base) {
+    case 10:
+      return writeDecimalDigits(out, value);
+    case 16:
+      return writePowerOfTwoDigits<4>(out, value);
+    case 8:
+      return writePowerOfTwoDigits<3>(out, value);
+    case 2:
+      return writePowerOfTwoDigits<1>(out, value);
+    default: {
+      char* const end = out + digitCount(value, base);
+      writeDigitsBefore(end, value, base);
+      *end = 0;
+      return end;
+    }
+  }
+}
+
+// A 64-bit value that fits in 32 bits is written as one.
 char* writeDigits(char* out, std::uint64_t value, u32 base) {
-  if (value <= UINT32_MAX) return writeDigits(out, static_cast<u32>(value), base);
-  if (base == 10) return writeDecimalDigits(out, value);
-  if (const u32 shift = bitsPerDigit(base)) return writeShiftedDigits(out, value, shift);
-  return writeDividedDigits(out, value, base);
+  if (value <= UINT32_MAX) return writeDigitsInBase(out, static_cast<u32>(value), base);
+  return writeDigitsInBase(out, value, base);
 }
 
 // "0x" for base 16, nothing for base 10, "<base>#" for any other base. Returns where the digits
@@ -141,7 +222,7 @@ Char* plainTokenEnd(Char* token) {
 }  // namespace
 
 char* itoa(char* buffer, u32 value, u32 base) {
-  return writeDigits(buffer, value, effectiveBase(base));
+  return writeDigitsInBase(buffer, value, effectiveBase(base));
 }
 
 char* itoa(char* buffer, u64 value, u32 base) {
@@ -154,7 +235,7 @@ char* itoa(char* buffer, i64 value, u32 base) {
 
 char* xitoa(char* buffer, u32 value, u32 base) {
   base = effectiveBase(base);
-  return writeDigits(writeBasePrefix(buffer, base), value, base);
+  return writeDigitsInBase(writeBasePrefix(buffer, base), value, base);
 }
 
 char* xitoa(char* buffer, u64 value, u32 base) {

@@ -151,6 +151,14 @@ TEST(IntegerFormatting, KnownTexts) {
       // Digits beyond 'Z' continue at code 55 + value.
       {"[", [](char* b) { return itoa(b, 36u, 37); }},
       {"37#1[", [](char* b) { return xitoa(b, 73u, 37); }},
+      {"^00000[", [](char* b) { return itoa(b, u64(159744000036), 40); }},
+      {"255#5", [](char* b) { return xitoa(b, 5u, 255); }},
+      // Bases whose powers overflow 32 bits early; 55 + 255 and 55 + 65535 wrap to '6' in a byte.
+      {"14640", [](char* b) { return itoa(b, UINT32_MAX, 255); }},
+      {"6666", [](char* b) { return itoa(b, UINT32_MAX, 256); }},
+      {"66", [](char* b) { return itoa(b, UINT32_MAX, 65536); }},
+      {"10", [](char* b) { return itoa(b, 0x80000000u, 0x80000000u); }},
+      {"10", [](char* b) { return itoa(b, UINT32_MAX, UINT32_MAX); }},
       // Bases 0 and 1 are taken as 10.
       {"123", [](char* b) { return itoa(b, 123u, 0); }},
       {"-123", [](char* b) { return xitoa(b, i64(-123), 1); }},
