@@ -1,0 +1,210 @@
+// Integer text: itoa and xitoa of u32 and u64 in bases 10, 16 and 7, over full-range and small
+// values, beside std::to_chars and fmt::format_int (base 10), and beside a plain
+// divide-and-reverse loop for the general base.
+//
+// Every implementation writes the same zero-terminated text into the caller's buffer, except
+// that std::to_chars writes lower-case letters in base 16: it is timed as it is, and checked
+// case-insensitively. fmt::format_int formats into its own buffer; its text is copied into the
+// caller's. xitoa's baselines write the same prefix ("0x", "7#") in front.
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "_utilities.h"
+#include "bench_support.h"
+
+namespace zudirodBench {
+namespace {
+
+constexpr std::size_t kValuesPerIteration = 1024;
+constexpr std::size_t kBufferSize = 80;
+
+template <class Unsigned>
+std::vector<Unsigned> makeValues(bool small, std::uint64_t seed) {
+  std::mt19937_64 random(seed);
+  std::vector<Unsigned> values(kValuesPerIteration);
+  for (Unsigned& value : values) {
+    value = small ? static_cast<Unsigned>(random() % 1000) : static_cast<Unsigned>(random());
+  }
+  // The extremes of the range, in place of the first values.
+  if (!small) {
+    values[0] = 0;
+    values[1] = std::numeric_limits<Unsigned>::max();
+  }
+  return values;
+}
+
+template <class Unsigned>
+const std::vector<Unsigned>& valuesOf(bool small) {
+  static const std::vector<Unsigned> full = makeValues<Unsigned>(false, 7);
+  static const std::vector<Unsigned> few = makeValues<Unsigned>(true, 11);
+  return small ? few : full;
+}
+
+// The component's value types: u32 as it is, the platform's u64 class for 64 bits.
+inline u32 platformValue(std::uint32_t value) { return value; }
+inline u64 platformValue(std::uint64_t value) { return u64(value); }
+
+// Writes the prefix that xitoa puts before the digits of `base`.
+char* writePrefix(char* out, int base) {
+  if (base == 16) {
+    std::memcpy(out, "0x", 2);
+    return out + 2;
+  }
+  if (base == 10) return out;
+  const auto result = std::to_chars(out, out + 4, base);
+  *result.ptr = '#';
+  return result.ptr + 1;
+}
+
+template <int kBase, bool kPrefixed, class Unsigned>
+char* viaToChars(char* out, Unsigned value) {
+  if (kPrefixed) out = writePrefix(out, kBase);
+  char* end = std::to_chars(out, out + 64, value, kBase).ptr;
+  *end = 0;
+  return end;
+}
+
+template <class Unsigned>
+char* viaFormatInt(char* out, Unsigned value) {
+  const fmt::format_int text(value);
+  std::memcpy(out, text.data(), text.size());
+  out[text.size()] = 0;
+  return out + text.size();
+}
+
+// The textbook loop: digits from the least significant up, then reversed in place.
+template <int kBase, bool kPrefixed, class Unsigned>
+char* viaDivideAndReverse(char* out, Unsigned value) {
+  static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  if (kPrefixed) out = writePrefix(out, kBase);
+  char* end = out;
+  do {
+    *end++ = kDigits[value % kBase];
+    value /= kBase;
+  } while (value != 0);
+  *end = 0;
+  std::reverse(out, end);
+  return end;
+}
+
+template <int kBase, bool kPrefixed, class Unsigned>
+char* viaComponent(char* out, Unsigned value) {
+  return kPrefixed ? nVELDRA100::xitoa(out, platformValue(value), kBase)
+                   : nVELDRA100::itoa(out, platformValue(value), kBase);
+}
+
+template <class Unsigned>
+using tFormatter = char* (*)(char*, Unsigned);
+
+// The text with its digit letters in upper case; the 'x' of a "0x" prefix stays.
+std::string upperCaseDigits(std::string text) {
+  const std::size_t digits = text.compare(0, 2, "0x") == 0 ? 2 : 0;
+  for (std::size_t i = digits; i < text.size(); ++i) {
+    text[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+  }
+  return text;
+}
+
+// Ours against one baseline, value by value: the same text (a baseline's lower-case digit
+// letters taken as upper case) and the end pointer on the terminator.
+template <class Unsigned>
+std::string compareTexts(tFormatter<Unsigned> ours, tFormatter<Unsigned> baseline,
+                         const std::vector<Unsigned>& values) {
+  for (Unsigned value : values) {
+    char oursText[kBufferSize];
+    char baselineText[kBufferSize];
+    const char* oursEnd = ours(oursText, value);
+    const char* baselineEnd = baseline(baselineText, value);
+    if (oursEnd != oursText + std::strlen(oursText) ||
+        baselineEnd != baselineText + std::strlen(baselineText)) {
+      return "end pointer not on the terminator for " + std::to_string(value);
+    }
+    if (std::string(oursText) != upperCaseDigits(baselineText)) {
+      return "value " + std::to_string(value) + ": ours \"" + oursText + "\", baseline \"" +
+             baselineText + "\"";
+    }
+  }
+  return std::string();
+}
+
+template <class Unsigned>
+void timeFormatter(benchmark::State& state, tFormatter<Unsigned> format,
+                   const std::vector<Unsigned>& values) {
+  char buffer[kBufferSize];
+  for (auto _ : state) {
+    for (Unsigned value : values) {
+      char* end = format(buffer, value);
+      benchmark::DoNotOptimize(end);
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));
+}
+
+// The component's formatter for a case: timed, and compared with each baseline of the case.
+template <class Unsigned>
+struct tCase {
+  std::string name;
+  tFormatter<Unsigned> ours;
+  const std::vector<Unsigned>& values;
+
+  void timeOurs() const { registerTimed("ours", ours); }
+
+  void addBaseline(const std::string& implementation, tFormatter<Unsigned> baseline) const {
+    registerCheck(name + ":" + implementation, [ours = ours, baseline, &values = values] {
+      return compareTexts(ours, baseline, values);
+    });
+    registerTimed(implementation, baseline);
+  }
+
+  void registerTimed(const std::string& implementation, tFormatter<Unsigned> format) const {
+    registerCase(name, implementation, [format, &values = values](benchmark::State& state) {
+      timeFormatter(state, format, values);
+    });
+  }
+};
+
+template <class Unsigned, bool kPrefixed>
+void registerWidth(const std::string& function, const std::string& width) {
+  for (bool small : {false, true}) {
+    const std::string prefix = function + "_" + width + "_b";
+    const std::string suffix = small ? "_small" : "_full";
+    const std::vector<Unsigned>& values = valuesOf<Unsigned>(small);
+
+    const tCase<Unsigned> base10{prefix + "10" + suffix, viaComponent<10, kPrefixed, Unsigned>,
+                                 values};
+    base10.timeOurs();
+    base10.addBaseline("to_chars", viaToChars<10, kPrefixed, Unsigned>);
+    base10.addBaseline("fmt_format_int", viaFormatInt<Unsigned>);
+
+    const tCase<Unsigned> base16{prefix + "16" + suffix, viaComponent<16, kPrefixed, Unsigned>,
+                                 values};
+    base16.timeOurs();
+    base16.addBaseline("to_chars", viaToChars<16, kPrefixed, Unsigned>);
+
+    const tCase<Unsigned> base7{prefix + "7" + suffix, viaComponent<7, kPrefixed, Unsigned>,
+                                values};
+    base7.timeOurs();
+    base7.addBaseline("divide_reverse", viaDivideAndReverse<7, kPrefixed, Unsigned>);
+  }
+}
+
+void registerIntegerText() {
+  registerWidth<std::uint32_t, false>("itoa", "u32");
+  registerWidth<std::uint64_t, false>("itoa", "u64");
+  registerWidth<std::uint32_t, true>("xitoa", "u32");
+  registerWidth<std::uint64_t, true>("xitoa", "u64");
+}
+
+const tRegistration kRegistration(registerIntegerText);
+
+}  // namespace
+}  // namespace zudirodBench

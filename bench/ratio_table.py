@@ -1,0 +1,174 @@
+#!/usr/bin/env python3
+"""Prints the ratio table of a zudirod_bench run from its JSON output, in Markdown.
+
+    zudirod_bench --benchmark_out=run.json --benchmark_out_format=json ...
+    bench/ratio_table.py run.json
+
+Cases are named "<case>:<implementation>[/<size>]"; "ours" is the component, every other
+implementation a baseline of the same case and size. Times are nanoseconds per unit (value
+formatted, call, value streamed, device examined, entry), from the items rate the program
+reports; with repetitions the median is used. The first table sets ours beside each baseline,
+the second shows how ours grows with the size of its work.
+"""
+
+import json
+import re
+import statistics
+import sys
+from collections import defaultdict
+
+# (case pattern, baseline, largest ratio ours / baseline)
+TARGETS = [
+    (r"^x?itoa_u(32|64)_b(10|16)_", "to_chars", 1.0),
+    (r"^x?itoa_u(32|64)_b7_", "divide_reverse", 1.0),
+    (r"^convert_f64_", "snprintf_widened", 0.3),
+    (r"^record_i32$", "vector_push_back", 2.0),
+    (r"^stream_i32$", "protobuf", 0.7),
+    (r"^stream_wstr$", "protobuf", 1.0),
+]
+
+# Growth: ours per unit at its largest size against its smallest.
+LARGEST_GROWTH = 1.5
+
+UNITS = [
+    (r"^x?itoa_|^convert_f64_|^stream_", "value"),
+    (r"^record_", "call"),
+    (r"^device_lookup", "device"),
+    (r"^conflicting_", "entry"),
+]
+
+
+def unit_of(case):
+    for pattern, unit in UNITS:
+        if re.search(pattern, case):
+            return unit
+    return "iteration"
+
+
+def target_of(case, baseline):
+    for pattern, name, ratio in TARGETS:
+        if name == baseline and re.search(pattern, case):
+            return ratio
+    return None
+
+
+def parse_name(run_name):
+    head, *sizes = run_name.split("/")
+    sizes = [s for s in sizes if not s.startswith("real_time")]
+    case, _, implementation = head.rpartition(":")
+    return case, implementation, int(sizes[0]) if sizes else None
+
+
+def collect(runs):
+    """{(case, size): {implementation: (ns per unit, MB/s or None)}}"""
+    medians, samples = {}, defaultdict(list)
+    for run in runs:
+        if "error_occurred" in run and run["error_occurred"]:
+            continue
+        name = run.get("run_name", run["name"])
+        if run.get("run_type") == "aggregate":
+            if run.get("aggregate_name") == "median":
+                medians[name] = run
+        else:
+            samples[name].append(run)
+    results = defaultdict(dict)
+    for name in set(medians) | set(samples):
+        if name in medians:
+            items = medians[name].get("items_per_second")
+            rate = medians[name].get("bytes_per_second")
+        else:
+            items = statistics.median(r["items_per_second"] for r in samples[name])
+            rates = [r["bytes_per_second"] for r in samples[name] if "bytes_per_second" in r]
+            rate = statistics.median(rates) if rates else None
+        if not items:
+            continue
+        case, implementation, size = parse_name(name)
+        results[(case, size)][implementation] = (1e9 / items, rate / 1e6 if rate else None)
+    return results
+
+
+def number(value):
+    if value is None:
+        return ""
+    if value >= 100:
+        return f"{value:,.0f}"
+    if value >= 10:
+        return f"{value:.1f}"
+    return f"{value:.2f}"
+
+
+def case_label(case, size):
+    return f"{case}/{size}" if size is not None else case
+
+
+def sort_key(key):
+    case, size = key
+    return (case, size or 0)
+
+
+def ratio_table(results):
+    lines = [
+        "| case | unit | baseline | ours ns | baseline ns | ratio | target | met? | ours MB/s | baseline MB/s |",
+        "|---|---|---|--:|--:|--:|--:|---|--:|--:|",
+    ]
+    missed = 0
+    for key in sorted(results, key=sort_key):
+        case, size = key
+        by_implementation = results[key]
+        if "ours" not in by_implementation:
+            continue
+        ours_ns, ours_rate = by_implementation["ours"]
+        for baseline in sorted(b for b in by_implementation if b != "ours"):
+            base_ns, base_rate = by_implementation[baseline]
+            ratio = ours_ns / base_ns
+            target = target_of(case, baseline)
+            met = "" if target is None else ("yes" if ratio <= target else "**no**")
+            missed += target is not None and ratio > target
+            lines.append(
+                f"| {case_label(case, size)} | {unit_of(case)} | {baseline} | {number(ours_ns)} "
+                f"| {number(base_ns)} | {ratio:.2f} | {'' if target is None else f'≤ {target}'} "
+                f"| {met} | {number(ours_rate)} | {number(base_rate)} |"
+            )
+    return lines, missed
+
+
+def growth_table(results):
+    sizes = defaultdict(dict)
+    for (case, size), by_implementation in results.items():
+        if size is not None and "ours" in by_implementation:
+            sizes[case][size] = by_implementation["ours"][0]
+    lines = [
+        "| case | unit | ours ns per unit at each size | largest / smallest | "
+        f"within {LARGEST_GROWTH}×? |",
+        "|---|---|---|--:|---|",
+    ]
+    missed = 0
+    for case in sorted(sizes):
+        ordered = sorted(sizes[case].items())
+        if len(ordered) < 2:
+            continue
+        growth = ordered[-1][1] / ordered[0][1]
+        flat = growth <= LARGEST_GROWTH
+        missed += not flat
+        steps = ", ".join(f"{number(ns)} @ {size:,}" for size, ns in ordered)
+        lines.append(
+            f"| {case} | {unit_of(case)} | {steps} | {growth:.2f} | {'yes' if flat else '**no**'} |"
+        )
+    return lines, missed
+
+
+def main():
+    source = open(sys.argv[1]) if len(sys.argv) > 1 else sys.stdin
+    with source:
+        results = collect(json.load(source)["benchmarks"])
+    ratios, missed_ratios = ratio_table(results)
+    growth, missed_growth = growth_table(results)
+    print("\n".join(ratios))
+    print()
+    print("\n".join(growth))
+    print()
+    print(f"Targets missed: {missed_ratios} of the ratios, {missed_growth} of the growth checks.")
+
+
+if __name__ == "__main__":
+    main()

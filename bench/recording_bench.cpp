@@ -1,0 +1,81 @@
+// Recording: set(usage, i32) N times into a new generic description, beside
+// std::vector<int32_t>::push_back N times into a new vector without reserve. Each set appends a
+// control element and a value and checks both containers.
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "tGenericStatusDescription.h"
+
+namespace zudirodBench {
+namespace {
+
+using nVELDRA100::tGenericStatusDescription;
+
+constexpr auto kUsage = static_cast<nVELDRA100::tUsageType>(17);
+
+std::vector<i32> randomI32s(std::size_t count) {
+  std::mt19937 random(19);
+  std::vector<i32> values(count);
+  for (i32& value : values) value = static_cast<i32>(random());
+  return values;
+}
+
+void recordInto(tGenericStatusDescription& description, const std::vector<i32>& values) {
+  for (i32 value : values) description.set(kUsage, value);
+}
+
+std::string compareRecorded(const std::vector<i32>& values) {
+  tGenericStatusDescription description;
+  recordInto(description, values);
+  std::vector<i32> baseline;
+  for (i32 value : values) baseline.push_back(value);
+  if (!description.isValid()) return "description invalid after recording";
+  const auto& recorded = description.getI32Vector();
+  if (std::vector<i32>(recorded.begin(), recorded.end()) != baseline) return "values differ";
+  const auto& control = description.getUsageAndDataTypeVector();
+  if (control.size() != values.size()) return "wrong number of control elements";
+  for (const auto& element : control) {
+    if (element.usage != kUsage || element.dataType != nVELDRA100::kDataTypeI32 ||
+        element.count != 1) {
+      return "wrong control element";
+    }
+  }
+  return std::string();
+}
+
+void timeOurs(benchmark::State& state) {
+  const std::vector<i32> values = randomI32s(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    tGenericStatusDescription description;
+    recordInto(description, values);
+    benchmark::DoNotOptimize(description.getI32Vector().begin());
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));
+}
+
+void timeVector(benchmark::State& state) {
+  const std::vector<i32> values = randomI32s(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    std::vector<std::int32_t> recorded;
+    for (i32 value : values) recorded.push_back(value);
+    benchmark::DoNotOptimize(recorded.data());
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));
+}
+
+void registerRecording() {
+  for (long count : {1000L, 10000L, 100000L}) {
+    registerCheck("record_i32:vector_push_back/" + std::to_string(count),
+                  [count] { return compareRecorded(randomI32s(static_cast<std::size_t>(count))); });
+  }
+  atSizes(registerCase("record_i32", "ours", timeOurs), 1000, 10000, 100000);
+  atSizes(registerCase("record_i32", "vector_push_back", timeVector), 1000, 10000, 100000);
+}
+
+const tRegistration kRegistration(registerRecording);
+
+}  // namespace
+}  // namespace zudirodBench
