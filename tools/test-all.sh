@@ -173,7 +173,12 @@ run_leg() {
   case $preset in
     host | host-asan)
       configure_and_build "$preset" || return 1
-      run_tests "$preset"
+      run_tests "$preset" || return 1
+      # One short run of the benchmarks, which exits non-zero when an output differs from its
+      # baseline's.
+      if [[ $preset == host ]]; then
+        step timeout 120 build/host/bin/zudirod_bench --benchmark_min_time=0.01
+      fi
       ;;
     win32)
       configure_and_build win32 || return 1
