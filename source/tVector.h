@@ -43,18 +43,7 @@ class tVector {
   T& back() { return data_[size_ - 1]; }
 
   // Appends a copy of `value` (which may be an element of this vector).
-  bool push_back(const T& value) {
-    if (size_ == capacity_) {
-      T* grown = allocateFor(size_ + 1);
-      if (grown == nullptr) return false;
-      new (grown + size_) T(value);
-      adopt(grown, growthFor(size_ + 1));
-    } else {
-      new (data_ + size_) T(value);
-    }
-    ++size_;
-    return true;
-  }
+  bool push_back(const T& value) { return append(&value, 1); }
 
   // Appends `value` by moving it in; `value` must not be an element of this vector.
   bool push_back(T&& value) {
@@ -64,12 +53,20 @@ class tVector {
     return true;
   }
 
-  // Appends all of `values`, or nothing when storage runs out.
+  // Appends copies of all of `values` (which may lie in this vector), or nothing when storage
+  // runs out.
   bool append(const T* values, u32 count) {
     if (count == 0) return true;
     if (static_cast<std::uint64_t>(size_) + count > UINT32_MAX) return fail();
-    if (size_ + count > capacity_ && !reserve(growthFor(size_ + count))) return false;
-    for (u32 i = 0; i < count; ++i) new (data_ + size_ + i) T(values[i]);
+    if (size_ + count <= capacity_) {
+      for (u32 i = 0; i < count; ++i) new (data_ + size_ + i) T(values[i]);
+    } else {
+      const u32 capacity = growthFor(size_ + count);
+      T* grown = tFailureFlagAllocator<T>::allocate(capacity, failureFlag_);
+      if (grown == nullptr) return false;
+      for (u32 i = 0; i < count; ++i) new (grown + size_ + i) T(values[i]);
+      adopt(grown, capacity);
+    }
     size_ += count;
     return true;
   }
@@ -99,6 +96,7 @@ class tVector {
   // Replaces the content with copies of `other`'s elements; the flag is not copied. When
   // storage runs out the vector is left empty with its flag set.
   bool assign(const tVector& other) {
+    if (this == &other) return true;
     clear();
     return appendCopies(other);
   }
@@ -109,18 +107,10 @@ class tVector {
     return false;
   }
 
+  // Room for `needed` elements and as many again, while that fits in 32 bits of bytes.
   static u32 growthFor(u32 needed) {
     const std::uint64_t doubled = std::uint64_t{needed} * 2;
-    const u32 floor = needed < 4 ? 4 : needed;
-    return doubled > UINT32_MAX / sizeof(T) ? floor : static_cast<u32>(doubled);
-  }
-
-  T* allocateFor(u32 needed) {
-    if (needed == 0) {  // the count wrapped around
-      fail();
-      return nullptr;
-    }
-    return tFailureFlagAllocator<T>::allocate(growthFor(needed), failureFlag_);
+    return doubled > UINT32_MAX / sizeof(T) ? needed : static_cast<u32>(doubled);
   }
 
   // Moves the elements into `grown` and takes it as the storage.
