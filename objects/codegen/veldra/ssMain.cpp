@@ -1,0 +1,135 @@
+#include "ssMain.h"
+
+#include <iterator>
+
+#include "classGlue.h"
+#include "qel/memory.h"
+#include "tGenericStatusDescription.h"
+#include "tGenericStatusDescriptionWithF64.h"
+#include "version.h"
+
+namespace nVELDRA100 {
+
+namespace {
+
+constexpr tMemAllocationFlags kTerminationEntryFlags = 4;
+
+// Zero-initialised: nothing built, no entries.
+tLifecycleState gModule;
+
+void countDown() { --gModule.initialisationCount; }
+
+void startCount() {
+  gModule.initialisationCount = 1;
+  addTerminationEntry(gModule, &countDown);
+}
+
+// Sets X's identity, registers X, and leaves the withdrawal to the termination list.
+template <class X>
+void registerClass() {
+  tClassGlue<X>::registerClass();
+  addTerminationEntry(gModule, &tClassGlue<X>::withdrawClass);
+}
+
+// The count first, then the registrations in the order the component makes them; unload undoes
+// them in reverse.
+constexpr tLifecycleAction kModuleInitialisers[] = {
+    &startCount,
+    &registerClass<tGenericStatusDescriptionWithF64>,
+    &registerClass<tGenericStatusDescription>,
+};
+
+tTerminationEntry* newEntry() {
+  return static_cast<tTerminationEntry*>(
+      _memNewUsingCRT(sizeof(tTerminationEntry), kTerminationEntryFlags, nullptr));
+}
+
+void freeEntries(tTerminationEntry*& list) {
+  while (list != nullptr) {
+    tTerminationEntry* entry = list;
+    list = entry->next;
+    _memDelete(entry);
+  }
+}
+
+// Makes room for `count` entries in state.reservedEntries; on failure nothing is held.
+bool reserveEntries(tLifecycleState& state, u32 count) {
+  for (u32 i = 0; i < count; ++i) {
+    tTerminationEntry* entry = newEntry();
+    if (entry == nullptr) {
+      freeEntries(state.reservedEntries);
+      return false;
+    }
+    entry->next = state.reservedEntries;
+    state.reservedEntries = entry;
+  }
+  return true;
+}
+
+u32 countInitialisers(const tLifecycleAction* table, u32 size) {
+  u32 count = 0;
+  for (u32 i = 0; i < size; ++i) count += table[i] != nullptr ? 1 : 0;
+  return count;
+}
+
+}  // namespace
+
+void runInitialisers(tLifecycleState& state, const tLifecycleAction* table, u32 size) {
+  if (state.initialisationCount != 0) {
+    ++state.initialisationCount;
+    return;
+  }
+  state.tableRun = 1;
+  if (!reserveEntries(state, countInitialisers(table, size))) return;
+  for (u32 i = 0; i < size; ++i) {
+    if (table[i] != nullptr) table[i]();
+  }
+  freeEntries(state.reservedEntries);
+}
+
+void runTerminationList(tLifecycleState& state) {
+  if (state.initialisationCount != 1 || state.tableRun == 0) {
+    --state.initialisationCount;
+    return;
+  }
+  while (state.terminationList != nullptr) {
+    tTerminationEntry* entry = state.terminationList;
+    entry->action();
+    state.terminationList = entry->next;
+    _memDelete(entry);
+  }
+}
+
+i32 addTerminationEntry(tLifecycleState& state, tLifecycleAction action) {
+  tTerminationEntry* entry = state.reservedEntries;
+  if (entry != nullptr) {
+    state.reservedEntries = entry->next;
+  } else {
+    entry = newEntry();
+    if (entry == nullptr) return 1;
+  }
+  entry->action = action;
+  entry->next = state.terminationList;
+  state.terminationList = entry;
+  return 0;
+}
+
+const tLifecycleState& getModuleLifecycleState() { return gModule; }
+
+}  // namespace nVELDRA100
+
+i32 ssMain(i32 phase) {
+  using namespace nVELDRA100;
+  switch (phase) {
+    case 0:
+      runInitialisers(gModule, kModuleInitialisers, std::size(kModuleInitialisers));
+      checkDependencyVersions();
+      break;
+    case 1:
+      runTerminationList(gModule);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
