@@ -1,0 +1,428 @@
+// Module lifecycle: the initialiser table and termination list on a lifecycle of the test's own,
+// the entry routine's order of phases and event log calls with a recording dispatcher, and the
+// module itself, which its loader has already attached once when the tests start.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kaplo/class.h"
+#include "kaplo/object.h"
+#include "kaplo/testing.h"
+#include "moduleEntry.h"
+#include "qel/testing.h"
+#include "qel/testing_lifecycle.h"
+#include "ssMain.h"
+#include "tGenericStatusDescription.h"
+#include "tGenericStatusDescriptionWithF64.h"
+
+namespace {
+
+using nVELDRA100::addTerminationEntry;
+using nVELDRA100::getModuleLifecycleState;
+using nVELDRA100::runInitialisers;
+using nVELDRA100::runModuleEntry;
+using nVELDRA100::runTerminationList;
+using nVELDRA100::tLifecycleAction;
+using nVELDRA100::tLifecycleState;
+using nVELDRA100::tModuleEntryFlags;
+using Journal = std::vector<std::string>;
+
+// What the test's own initialisers and undo actions did, in order.
+Journal gJournal;
+tLifecycleState gState;
+
+void countDown() {
+  gJournal.push_back("count down");
+  --gState.initialisationCount;
+}
+void startCount() {
+  gState.initialisationCount = 1;
+  addTerminationEntry(gState, &countDown);
+}
+template <char kName>
+void undoStep() {
+  gJournal.push_back(std::string("undo ") + kName);
+}
+template <char kName>
+void doStep() {
+  gJournal.push_back(std::string("do ") + kName);
+  addTerminationEntry(gState, &undoStep<kName>);
+}
+
+const tLifecycleAction kTable[] = {&startCount, &doStep<'A'>, nullptr, &doStep<'B'>, &doStep<'C'>};
+constexpr u32 kTableSize = sizeof kTable / sizeof kTable[0];
+
+u32 listLength(const tLifecycleState& state) {
+  u32 length = 0;
+  for (auto* entry = state.terminationList; entry != nullptr; entry = entry->next) ++length;
+  return length;
+}
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gJournal.clear();
+    gState = tLifecycleState{};
+    liveAtStart_ = qelTestLiveAllocations();
+  }
+  void TearDown() override {
+    qelTestStopFailingAllocations();
+    EXPECT_EQ(listLength(gState), 0u);
+    EXPECT_EQ(qelTestLiveAllocations(), liveAtStart_) << "entries leaked";
+  }
+
+  i32 liveAtStart_ = 0;
+};
+
+TEST_F(LifecycleTest, BuildsInTableOrderAndTearsDownNewestFirst) {
+  runInitialisers(gState, kTable, kTableSize);
+  EXPECT_EQ(gJournal, (Journal{"do A", "do B", "do C"}));
+  EXPECT_EQ(gState.initialisationCount, 1);
+  EXPECT_EQ(gState.tableRun, 1);
+  EXPECT_EQ(listLength(gState), 4u);
+  EXPECT_EQ(gState.reservedEntries, nullptr) << "unused room is given back";
+
+  gJournal.clear();
+  runTerminationList(gState);
+  EXPECT_EQ(gJournal, (Journal{"undo C", "undo B", "undo A", "count down"}));
+  EXPECT_EQ(gState.initialisationCount, 0);
+  EXPECT_EQ(gState.tableRun, 1) << "the table-run flag is never cleared";
+}
+
+TEST_F(LifecycleTest, BuildsOnceAndTearsDownAtTheMatchingTermination) {
+  runInitialisers(gState, kTable, kTableSize);
+  runInitialisers(gState, kTable, kTableSize);
+  EXPECT_EQ(gJournal, (Journal{"do A", "do B", "do C"}));
+  EXPECT_EQ(gState.initialisationCount, 2);
+
+  runTerminationList(gState);
+  EXPECT_EQ(gState.initialisationCount, 1);
+  EXPECT_EQ(listLength(gState), 4u) << "nothing torn down yet";
+
+  runTerminationList(gState);
+  EXPECT_EQ(gJournal,
+            (Journal{"do A", "do B", "do C", "undo C", "undo B", "undo A", "count down"}));
+  EXPECT_EQ(gState.initialisationCount, 0);
+}
+
+TEST_F(LifecycleTest, TerminationBeforeInitialisationOnlyCounts) {
+  runTerminationList(gState);
+  EXPECT_EQ(gState.initialisationCount, -1);
+  EXPECT_EQ(gState.tableRun, 0);
+  EXPECT_TRUE(gJournal.empty());
+
+  runInitialisers(gState, kTable, kTableSize);
+  EXPECT_EQ(gState.initialisationCount, 0) << "a count away from 0 is only counted";
+  EXPECT_TRUE(gJournal.empty());
+}
+
+// Room for all four entries is made before the first step: whichever allocation fails, no step
+// runs and nothing is held.
+TEST_F(LifecycleTest, NoStepRunsWithoutRoomForEveryUndo) {
+  for (u32 nth = 1;; ++nth) {
+    SCOPED_TRACE(testing::Message() << "allocation " << nth);
+    gJournal.clear();
+    gState = tLifecycleState{};
+    qelTestFailAllocation(nth, false);
+    runInitialisers(gState, kTable, kTableSize);
+    const bool reached = qelTestInjectedFailureReached();
+    qelTestStopFailingAllocations();
+    if (!reached) {
+      EXPECT_EQ(nth, 5u) << "one allocation per entry";
+      EXPECT_EQ(gJournal, (Journal{"do A", "do B", "do C"}));
+      runTerminationList(gState);
+      break;
+    }
+    EXPECT_TRUE(gJournal.empty());
+    EXPECT_EQ(gState.initialisationCount, 0);
+    EXPECT_EQ(gState.terminationList, nullptr);
+    EXPECT_EQ(gState.reservedEntries, nullptr);
+    EXPECT_EQ(qelTestLiveAllocations(), liveAtStart_);
+  }
+}
+
+TEST_F(LifecycleTest, EntryThatCannotBeHadIsReportedAndNotAdded) {
+  qelTestFailAllocation(1, false);
+  EXPECT_EQ(addTerminationEntry(gState, &undoStep<'X'>), 1);
+  EXPECT_EQ(gState.terminationList, nullptr);
+  EXPECT_EQ(addTerminationEntry(gState, &undoStep<'Y'>), 0);
+  EXPECT_EQ(listLength(gState), 1u);
+  gState.initialisationCount = 1;
+  gState.tableRun = 1;
+  runTerminationList(gState);
+  EXPECT_EQ(gJournal, (Journal{"undo Y"}));
+}
+
+// The entry routine over a dispatcher that writes into the same timeline as the event log.
+Journal gTimeline;
+i32 gResults[6];
+
+i32 recordingDispatcher(i32 phase) {
+  gTimeline.push_back("phase " + std::to_string(phase));
+  return phase >= 0 && phase < 6 ? gResults[phase] : 0;
+}
+void recordLog(i32 phase) { gTimeline.push_back("log " + std::to_string(phase)); }
+
+class ModuleEntryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gTimeline.clear();
+    std::memset(gResults, 0, sizeof gResults);
+    qelTestResetEventLog();
+    qelTestWatchEventLog(&recordLog);
+  }
+  void TearDown() override { qelTestWatchEventLog(nullptr); }
+
+  tModuleEntryFlags flags_{};
+};
+
+void expectLoggedCall(u32 index, i32 phase, tPackageEntryFunction dispatcher) {
+  SCOPED_TRACE(testing::Message() << "event log call " << index);
+  const tQelTestEventLogCall call = qelTestEventLogCall(index);
+  EXPECT_EQ(call.phase, phase);
+  EXPECT_STREQ(call.moduleFileName, "zudirod.dll");
+  EXPECT_STREQ(call.entryName, "ssMain");
+  EXPECT_EQ(call.entryFunction, dispatcher);
+  const std::string build = call.buildString;
+  const std::string kStart = "1.6.0f0 2006/07/13 09:10:38 zudirod/";
+  const std::string kEnd = "/release";
+  EXPECT_EQ(build.compare(0, kStart.size(), kStart), 0) << build;
+  EXPECT_NE(build.find("/i386/"), std::string::npos) << build;
+  ASSERT_GE(build.size(), kEnd.size());
+  EXPECT_EQ(build.compare(build.size() - kEnd.size(), kEnd.size(), kEnd), 0) << build;
+}
+
+TEST_F(ModuleEntryTest, AttachLogsBeforeEachPhaseAndDetachAfter) {
+  EXPECT_TRUE(runModuleEntry(flags_, nVELDRA100::kReasonProcessAttach, &recordingDispatcher));
+  EXPECT_EQ(gTimeline, (Journal{"log 0", "phase 0", "log 2", "phase 2"}));
+  EXPECT_TRUE(runModuleEntry(flags_, nVELDRA100::kReasonProcessDetach, &recordingDispatcher));
+  EXPECT_EQ(gTimeline, (Journal{"log 0", "phase 0", "log 2", "phase 2", "phase 3", "log 3",
+                                "phase 1", "log 1"}));
+  ASSERT_EQ(qelTestEventLogCallCount(), 4u);
+  const i32 phases[] = {0, 2, 3, 1};
+  for (u32 i = 0; i < 4; ++i) expectLoggedCall(i, phases[i], &recordingDispatcher);
+}
+
+TEST_F(ModuleEntryTest, DetachWithoutAttachDoesNothing) {
+  EXPECT_TRUE(runModuleEntry(flags_, nVELDRA100::kReasonProcessDetach, &recordingDispatcher));
+  EXPECT_TRUE(gTimeline.empty());
+  EXPECT_EQ(qelTestEventLogCallCount(), 0u);
+}
+
+TEST_F(ModuleEntryTest, FailedPhase0FailsTheAttachAndLeavesNothingToDetach) {
+  ASSERT_TRUE(runModuleEntry(flags_, nVELDRA100::kReasonProcessAttach, &recordingDispatcher));
+  gTimeline.clear();
+  gResults[0] = -1;  // a new attach clears what the first one set
+  EXPECT_FALSE(runModuleEntry(flags_, nVELDRA100::kReasonProcessAttach, &recordingDispatcher));
+  EXPECT_EQ(gTimeline, (Journal{"log 0", "phase 0"}));
+  EXPECT_TRUE(runModuleEntry(flags_, nVELDRA100::kReasonProcessDetach, &recordingDispatcher));
+  EXPECT_EQ(gTimeline, (Journal{"log 0", "phase 0"}));
+}
+
+TEST_F(ModuleEntryTest, FailedPhase2FailsTheAttachAndDetachUndoesPhase0Only) {
+  gResults[2] = -1;
+  EXPECT_FALSE(runModuleEntry(flags_, nVELDRA100::kReasonProcessAttach, &recordingDispatcher));
+  EXPECT_TRUE(runModuleEntry(flags_, nVELDRA100::kReasonProcessDetach, &recordingDispatcher));
+  EXPECT_EQ(gTimeline, (Journal{"log 0", "phase 0", "log 2", "phase 2", "phase 1", "log 1"}));
+}
+
+TEST_F(ModuleEntryTest, ThreadReasonsDispatchWithoutLogging) {
+  struct tCase {
+    u32 reason;
+    i32 result;
+    bool answer;
+    const char* dispatched;
+  };
+  const tCase cases[] = {
+      {nVELDRA100::kReasonThreadAttach, 0, true, "phase 4"},
+      {nVELDRA100::kReasonThreadAttach, -1, false, "phase 4"},
+      {nVELDRA100::kReasonThreadDetach, 0, true, "phase 5"},
+      {nVELDRA100::kReasonThreadDetach, -1, true, "phase 5"},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "reason " << c.reason << " result " << c.result);
+    gTimeline.clear();
+    gResults[4] = gResults[5] = c.result;
+    EXPECT_EQ(runModuleEntry(flags_, c.reason, &recordingDispatcher), c.answer);
+    EXPECT_EQ(gTimeline, (Journal{c.dispatched}));
+  }
+  gTimeline.clear();
+  EXPECT_TRUE(runModuleEntry(flags_, 4, &recordingDispatcher));
+  EXPECT_TRUE(gTimeline.empty()) << "an unknown reason dispatches nothing";
+  EXPECT_EQ(qelTestEventLogCallCount(), 0u);
+}
+
+// The module as its loader left it: attached once, its classes registered. Every test gives it
+// back in that state.
+const char* const kModuleClasses[] = {"nVELDRA100::tGenericStatusDescription",
+                                      "nVELDRA100::tGenericStatusDescriptionWithF64"};
+
+i32 moduleCount() { return getModuleLifecycleState().initialisationCount; }
+
+// Names of the registry, newest first.
+std::vector<std::string> registeredNames() {
+  std::vector<std::string> names;
+  for (u32 i = 0; kaploTestRegisteredClassName(i) != nullptr; ++i) {
+    names.push_back(kaploTestRegisteredClassName(i));
+  }
+  return names;
+}
+
+class ModuleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(moduleCount(), 1);
+    registeredAtStart_ = registeredNames();
+  }
+  void TearDown() override {
+    qelTestStopFailingAllocations();
+    EXPECT_EQ(moduleCount(), 1);
+    EXPECT_EQ(registeredNames(), registeredAtStart_);
+  }
+
+  // Tears down what the load built; the module's classes leave the registry.
+  void tearDownLoad() {
+    ASSERT_EQ(ssMain(1), 0);
+    ASSERT_EQ(moduleCount(), 0);
+    unloadedNames_ = registeredNames();
+    unloadedLive_ = qelTestLiveAllocations();
+    ASSERT_EQ(unloadedNames_.size() + 2, registeredAtStart_.size());
+  }
+  void expectUnloaded() {
+    EXPECT_EQ(registeredNames(), unloadedNames_);
+    EXPECT_EQ(qelTestLiveAllocations(), unloadedLive_);
+  }
+  // Builds again what tearDownLoad took down.
+  void rebuild() {
+    EXPECT_EQ(moduleCount(), 0);
+    EXPECT_EQ(ssMain(0), 0);
+  }
+
+  std::vector<std::string> registeredAtStart_;
+  std::vector<std::string> unloadedNames_;
+  i32 unloadedLive_ = 0;
+};
+
+TEST_F(ModuleTest, LoadRegisteredTheClassesInOrder) {
+  const tLifecycleState& state = getModuleLifecycleState();
+  EXPECT_EQ(state.tableRun, 1);
+  ASSERT_GE(registeredAtStart_.size(), 2u);
+  // Newest first: the generic description was registered last.
+  EXPECT_EQ(registeredAtStart_[0], kModuleClasses[0]);
+  EXPECT_EQ(registeredAtStart_[1], kModuleClasses[1]);
+
+  using nVELDRA100::tGenericStatusDescription;
+  using nVELDRA100::tGenericStatusDescriptionWithF64;
+  EXPECT_EQ(tGenericStatusDescription::___classID,
+            nKAPLO100::classIdentityValue(&tGenericStatusDescription::___classID));
+  EXPECT_EQ(tGenericStatusDescriptionWithF64::___classID,
+            nKAPLO100::classIdentityValue(&tGenericStatusDescriptionWithF64::___classID));
+  EXPECT_EQ(nKAPLO100::tClassImplementation::find(kModuleClasses[0]),
+            tGenericStatusDescription::___myClassImplementation);
+  EXPECT_EQ(nKAPLO100::tClassImplementation::find(kModuleClasses[1]),
+            tGenericStatusDescriptionWithF64::___myClassImplementation);
+}
+
+i32 gCountAtLog[8];
+u32 gLogs;
+void recordCount(i32) {
+  if (gLogs < 8) gCountAtLog[gLogs] = moduleCount();
+  ++gLogs;
+}
+
+TEST_F(ModuleTest, EntryRoutineDrivesSsMain) {
+  qelTestResetEventLog();
+  gLogs = 0;
+  qelTestWatchEventLog(&recordCount);
+  EXPECT_TRUE(zudirodModuleEntry(nullptr, nVELDRA100::kReasonProcessAttach, nullptr));
+  EXPECT_EQ(moduleCount(), 2);
+  EXPECT_TRUE(zudirodModuleEntry(nullptr, nVELDRA100::kReasonThreadAttach, nullptr));
+  EXPECT_TRUE(zudirodModuleEntry(nullptr, nVELDRA100::kReasonThreadDetach, nullptr));
+  EXPECT_TRUE(zudirodModuleEntry(nullptr, nVELDRA100::kReasonProcessDetach, nullptr));
+  qelTestWatchEventLog(nullptr);
+
+  ASSERT_EQ(qelTestEventLogCallCount(), 4u);
+  const i32 phases[] = {0, 2, 3, 1};
+  for (u32 i = 0; i < 4; ++i) expectLoggedCall(i, phases[i], &ssMain);
+  // Phase 0 counts up after its log, phase 1 counts down before its log.
+  EXPECT_EQ(gCountAtLog[0], 1);
+  EXPECT_EQ(gCountAtLog[1], 2);
+  EXPECT_EQ(gCountAtLog[2], 2);
+  EXPECT_EQ(gCountAtLog[3], 1);
+}
+
+TEST_F(ModuleTest, TwoBuildsTwoTeardownsTearDownOnceAtTheSecond) {
+  tearDownLoad();
+  EXPECT_EQ(ssMain(0), 0);
+  EXPECT_EQ(registeredNames(), registeredAtStart_);
+  const i32 liveBuilt = qelTestLiveAllocations();
+  EXPECT_EQ(ssMain(0), 0);
+  EXPECT_EQ(moduleCount(), 2);
+  EXPECT_EQ(qelTestLiveAllocations(), liveBuilt) << "a second phase 0 builds nothing";
+
+  EXPECT_EQ(ssMain(1), 0);
+  EXPECT_EQ(moduleCount(), 1);
+  EXPECT_EQ(registeredNames(), registeredAtStart_);
+  EXPECT_EQ(ssMain(1), 0);
+  EXPECT_EQ(moduleCount(), 0);
+  expectUnloaded();
+  rebuild();
+}
+
+TEST_F(ModuleTest, TeardownWithNothingBuiltOnlyCounts) {
+  tearDownLoad();
+  EXPECT_EQ(ssMain(1), 0);
+  EXPECT_EQ(moduleCount(), -1);
+  expectUnloaded();
+  EXPECT_EQ(ssMain(0), 0);
+  EXPECT_EQ(moduleCount(), 0);
+  expectUnloaded();
+  rebuild();
+}
+
+TEST_F(ModuleTest, OtherPhasesDoNothing) {
+  const i32 live = qelTestLiveAllocations();
+  for (i32 phase : {2, 3, 4, 5, 6, -1, 1000}) {
+    EXPECT_EQ(ssMain(phase), 0);
+    EXPECT_EQ(moduleCount(), 1);
+  }
+  EXPECT_EQ(qelTestLiveAllocations(), live);
+}
+
+// Whichever allocation of phase 0 fails, the module is either built whole (a class may then be
+// registered under an empty name) or not at all, and the phase 1 after it leaves nothing behind.
+TEST_F(ModuleTest, AllocationFailureInPhase0LeavesNothingAfterPhase1) {
+  tearDownLoad();
+  const u32 unloadedCount = kaploTestRegisteredClassCount();
+  u32 builtRuns = 0;
+  u32 unbuiltRuns = 0;
+  for (u32 nth = 1;; ++nth) {
+    SCOPED_TRACE(testing::Message() << "allocation " << nth);
+    qelTestFailAllocation(nth, false);
+    EXPECT_EQ(ssMain(0), 0);
+    const bool reached = qelTestInjectedFailureReached();
+    qelTestStopFailingAllocations();
+    if (!reached) break;
+    if (moduleCount() == 1) {
+      ++builtRuns;
+      EXPECT_EQ(kaploTestRegisteredClassCount(), unloadedCount + 2);
+    } else {
+      ++unbuiltRuns;
+      EXPECT_EQ(moduleCount(), 0);
+      expectUnloaded();
+    }
+    EXPECT_EQ(ssMain(1), 0);
+    expectUnloaded();
+    if (moduleCount() == -1) ssMain(0);  // the unbuilt module counted the teardown
+    ASSERT_EQ(moduleCount(), 0);
+  }
+  // First the room for the count's entry and one per class, then one name per class.
+  EXPECT_EQ(unbuiltRuns, 3u);
+  EXPECT_EQ(builtRuns, 2u);
+  EXPECT_EQ(moduleCount(), 1) << "the run without failure built the module";
+  EXPECT_EQ(registeredNames(), registeredAtStart_);
+}
+
+}  // namespace

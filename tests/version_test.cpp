@@ -1,0 +1,178 @@
+// Version identity: the packed versions' text form, the component's versions, the range check
+// with its decision order and its trace, and the dependency checks run at load.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "halvek/testing_trace.h"
+#include "halvek/testing_version.h"
+#include "kaplo/testing.h"
+#include "kaplo/testing_version.h"
+#include "qel/testing_lifecycle.h"
+#include "qel/version.h"
+#include "ssMain.h"
+#include "tracedChecks.h"
+#include "version.h"
+
+namespace {
+
+using nVELDRA100::compareVersion;
+using zudirodTest::tracedChecks;
+using zudirodTest::tTracedCheck;
+
+std::string text(u32 packed) {
+  char buffer[kSSVersionTextSize];
+  tSSVersion(packed).toString(buffer);
+  return buffer;
+}
+
+TEST(SSVersionTest, TextFormShowsFieldsPhaseAndBuild) {
+  EXPECT_EQ(text(0x0160C000), "1.6.0f0");
+  EXPECT_EQ(text(0x01004C00), "1.0.0a3072");
+  EXPECT_EQ(text(0x01628007), "1.6.2b7");
+  EXPECT_EQ(text(0x01B1C000), "1.11.1f0");
+  EXPECT_EQ(text(0x00000000), "0.0.0d0");
+  EXPECT_EQ(text(0xFFFFFFFF), "255.15.15f16383");  // the longest form fills the 16 bytes
+}
+
+// Captures the status library's calls and restores every library's version afterwards.
+class VersionTest : public ::testing::Test {
+ protected:
+  void SetUp() override { halvekTestCaptureTrace(true); }
+  void TearDown() override {
+    halvekTestCaptureTrace(false);
+    halvekTestSetEvalCheckAnswer(true);
+    qelTestRestoreVersion();
+    kaploTestRestoreVersion();
+    halvekTestRestoreVersion();
+  }
+};
+
+TEST_F(VersionTest, OwnVersionsIgnoreStatus) {
+  for (i32 status : {0, 7, -50000}) {
+    i32 before = status;
+    EXPECT_EQ(nVELDRA100::getCurrentVersion(status).getPacked(), 0x0160C000u);
+    EXPECT_EQ(nVELDRA100::getOldestCompatibleVersion(status).getPacked(), 0x01004C00u);
+    EXPECT_EQ(status, before);
+  }
+}
+
+struct tRangeCase {
+  u32 newest;
+  u32 oldest;
+  i32 statusIn;
+  i32 statusOut;
+};
+
+// The installed range is 0x01004C00 ("1.0.0a3072") to 0x0160C000 ("1.6.0f0").
+const tRangeCase kRangeCases[] = {
+    {0x0160C000, 0x01004C00, 0, 0},        // exactly the installed range
+    {0x0160C000, 0x01004C00, 42, 42},      // a fit leaves a warning
+    {0x01004C00, 0x01000000, 0, 0},        // touches the oldest compatible end
+    {0x7F000000, 0x0160C000, 0, 0},        // touches the current end
+    {0x01004BFF, 0x01000000, 0, -50253},   // just below the oldest compatible
+    {0x01004BFF, 0x01004BFF, 0, -50253},   //
+    {0x0160C001, 0x0160C001, 0, -50252},   // just above the current
+    {0x02000000, 0x0160C001, 0, -50252},   //
+    {0x01004C00, 0x0160C000, 0, -50000},   // reversed, though each end touches the range
+    {0x01004BFF, 0x0160C001, 0, -50000},   // reversed comes first of the three
+    {0x01004BFF, 0x01000000, 42, -50253},  // an error replaces a warning
+    {0x80000000, 0x01004C00, 0, 0},        // the top bit makes the newest of all
+    {0x0160C000, 0x80000000, 0, -50000},   //   so it cannot be the oldest of a range
+    {0x80000000, 0x80000000, 0, -50252},   //   and lies above the current version
+    {0xFFFFFFFF, 0x00000000, 0, 0},        // every version
+    {0x01004C00, 0x0160C000, -7, -7},      // an error on entry suppresses the check
+    {0x0160C000, 0x01004C00, -7, -7},      //
+};
+
+TEST_F(VersionTest, CompareVersionDecidesInOrderOnUnsignedValues) {
+  for (const tRangeCase& c : kRangeCases) {
+    SCOPED_TRACE(testing::Message() << std::hex << "newest 0x" << c.newest << " oldest 0x"
+                                    << c.oldest << std::dec << " status " << c.statusIn);
+    halvekTestCaptureTrace(true);
+    i32 status = c.statusIn;
+    compareVersion(tSSVersion(c.newest), tSSVersion(c.oldest), status, "client");
+    EXPECT_EQ(status, c.statusOut);
+    const bool traced = c.statusIn >= 0 && c.statusOut < 0;
+    EXPECT_EQ(tracedChecks().size(), traced ? 1u : 0u);
+  }
+}
+
+TEST_F(VersionTest, FailedCheckTracesWithoutComponentName) {
+  i32 status = 0;
+  compareVersion(tSSVersion(0x01004C00), tSSVersion(0x0160C000), status, nullptr);
+  EXPECT_EQ(status, -50000);
+  const std::vector<tTracedCheck> checks = tracedChecks();
+  ASSERT_EQ(checks.size(), 1u);
+  EXPECT_EQ(checks[0].checkText, "CHECK(qelStatusIsNonfatal(status))");
+  EXPECT_EQ(checks[0].traceText,
+            "version check failed with status = -50000. The calling component desires the range "
+            "1.6.0f0 - 1.0.0a3072 however the installed range is 1.0.0a3072 - 1.6.0f0");
+}
+
+TEST_F(VersionTest, FailedCheckTracesWithComponentName) {
+  i32 status = 3;
+  compareVersion(tSSVersion(0x01000000), tSSVersion(0x00000001), status, "daqmx");
+  EXPECT_EQ(status, -50253);
+  const std::vector<tTracedCheck> checks = tracedChecks();
+  ASSERT_EQ(checks.size(), 1u);
+  EXPECT_EQ(checks[0].checkText, "CHECK(qelStatusIsNonfatal(status))");
+  EXPECT_EQ(checks[0].traceText,
+            "version check failed with status = -50253. Component 'daqmx' desires the range "
+            "0.0.0d1 - 1.0.0d0 however the installed range is 1.0.0a3072 - 1.6.0f0");
+}
+
+TEST_F(VersionTest, CheckNotActedOnStopsAfterEvalCheck) {
+  halvekTestSetEvalCheckAnswer(false);
+  i32 status = 0;
+  compareVersion(tSSVersion(0x0170C000), tSSVersion(0x0170C000), status, "client");
+  EXPECT_EQ(status, -50252);
+  ASSERT_EQ(halvekTestCallCount(), 1u);
+  zudirodTest::expectCheckArguments(halvekTestCall(0), kHalvekTestEvalCheck,
+                                    halvekTestCall(0).line);
+}
+
+// Phase 0 runs the dependency checks every time; the phase 1 after it undoes its count.
+std::vector<tTracedCheck> checksOfOnePhase0() {
+  halvekTestCaptureTrace(true);
+  EXPECT_EQ(ssMain(0), 0);
+  std::vector<tTracedCheck> checks = tracedChecks();
+  EXPECT_EQ(ssMain(1), 0);
+  return checks;
+}
+
+TEST_F(VersionTest, FittingDependenciesTraceNothing) { EXPECT_TRUE(checksOfOnePhase0().empty()); }
+
+TEST_F(VersionTest, EachMisfittingDependencyIsTracedAndTheNextStillChecked) {
+  qelTestSetVersion(tSSVersion(0x0150C000), tSSVersion(0x01000000));     // too old for us
+  kaploTestSetVersion(tSSVersion(0x0200C000), tSSVersion(0x01A00000));   // too new for us
+  halvekTestSetVersion(tSSVersion(0x01010000), tSSVersion(0x01000000));  // too old for us
+  const u32 registered = kaploTestRegisteredClassCount();
+
+  const std::vector<tTracedCheck> checks = checksOfOnePhase0();
+  ASSERT_EQ(checks.size(), 3u);
+  const char* kCheckText = "CHECK(qelStatusIsNonfatal(versionCheckStatus))";
+  for (const tTracedCheck& check : checks) EXPECT_EQ(check.checkText, kCheckText);
+  EXPECT_EQ(checks[0].traceText,
+            "version check against dependency 'QEL' failed with status = -50252. This component "
+            "desires the range 1.6.2b7 - 1.11.1f0 however the installed QEL supports the range "
+            "1.0.0d0 - 1.5.0f0");
+  EXPECT_EQ(checks[1].traceText,
+            "version check against dependency 'kaplo' failed with status = -50253");
+  EXPECT_EQ(checks[2].traceText,
+            "version check against dependency 'halvek' failed with status = -50252");
+  EXPECT_NE(checks[0].line, checks[1].line);
+  EXPECT_NE(checks[1].line, checks[2].line);
+  EXPECT_EQ(kaploTestRegisteredClassCount(), registered) << "the module stays as it was";
+}
+
+TEST_F(VersionTest, OneMisfitAmongFitsIsTheOnlyTrace) {
+  kaploTestSetVersion(tSSVersion(0x00F0C000), tSSVersion(0x00100000));
+  const std::vector<tTracedCheck> checks = checksOfOnePhase0();
+  ASSERT_EQ(checks.size(), 1u);
+  EXPECT_EQ(checks[0].traceText,
+            "version check against dependency 'kaplo' failed with status = -50252");
+}
+
+}  // namespace
