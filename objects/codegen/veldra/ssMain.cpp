@@ -31,8 +31,9 @@ void registerClass() {
   addTerminationEntry(gModule, &tClassGlue<X>::withdrawClass);
 }
 
-// The count first, then the registrations in the order the component makes them; unload undoes
-// them in reverse.
+// The count first, then one line per registration step; unload undoes them in reverse. The full
+// order is iVariantData, the kept variant objects, then the descriptions (conflicting attributes,
+// generic with f64, device GUID, generic), then the variant classes; each joins in its place.
 constexpr tLifecycleAction kModuleInitialisers[] = {
     &startCount,
     &registerClass<tGenericStatusDescriptionWithF64>,
