@@ -90,6 +90,16 @@ bool sameControl(const tUsageAndDataTypeVector& a, const tUsageAndDataTypeVector
   return true;
 }
 
+// Appends one control element and checks the control vector. The exported member
+// _addUsageAndDataTypeControlElement cannot be inlined into the recording calls (an exported
+// function of a shared library may be replaced at load); this one can, which keeps a scalar
+// recording call short.
+inline void appendControlElement(tUsageAndDataTypeVector& control, nHALVEK100::tStatus2& status,
+                                 tUsageType usage, i32 dataType, u32 count) {
+  control.push_back(_tUsageAndDataType{usage, dataType, count});
+  checkContainer(control, status, kSourceFile, __LINE__);
+}
+
 bool sameGUIDs(const tGUIDVector& a, const tGUIDVector& b) {
   if (a.size() != b.size()) return false;
   for (u32 i = 0; i < a.size(); ++i) {
@@ -117,8 +127,7 @@ tGenericStatusDescription::~tGenericStatusDescription() = default;
 
 void tGenericStatusDescription::_addUsageAndDataTypeControlElement(tUsageType usage, i32 dataType,
                                                                    u32 count) {
-  control_.push_back(_tUsageAndDataType{usage, dataType, count});
-  checkContainer(control_, status_, kSourceFile, __LINE__);
+  appendControlElement(control_, status_, usage, dataType, count);
 }
 
 void tGenericStatusDescription::_addAttributeNameBeforeCorrespondingValue(i32 attributeID) {
@@ -140,7 +149,7 @@ template <class T>
 void tGenericStatusDescription::_recordValue(tUsageType usage, i32 dataType, const T& value,
                                              tVector<T>& target) {
   if (status_.isFatal()) return;
-  _addUsageAndDataTypeControlElement(usage, dataType, 1);
+  appendControlElement(control_, status_, usage, dataType, 1);
   target.push_back(value);
   checkContainer(target, status_, kSourceFile, __LINE__);
 }

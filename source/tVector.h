@@ -5,7 +5,9 @@
 #ifndef ZUDIROD_TVECTOR_H_
 #define ZUDIROD_TVECTOR_H_
 
+#include <cstring>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #include "tFailureFlagAllocator.h"
@@ -43,11 +45,16 @@ class tVector {
   T& back() { return data_[size_ - 1]; }
 
   // Appends a copy of `value` (which may be an element of this vector).
-  bool push_back(const T& value) { return append(&value, 1); }
+  bool push_back(const T& value) {
+    if (size_ == capacity_) return growAndAppend(value);
+    new (data_ + size_) T(value);
+    ++size_;
+    return true;
+  }
 
   // Appends `value` by moving it in; `value` must not be an element of this vector.
   bool push_back(T&& value) {
-    if (size_ == capacity_ && !reserve(growthFor(size_ + 1))) return false;
+    if (size_ == capacity_ && !grow()) return false;
     new (data_ + size_) T(std::move(value));
     ++size_;
     return true;
@@ -102,6 +109,11 @@ class tVector {
   }
 
  private:
+  // The rare halves of push_back, out of line so that appending where there is room stays a
+  // compare and a store wherever push_back is inlined.
+  [[gnu::noinline]] bool growAndAppend(const T& value) { return append(&value, 1); }
+  [[gnu::noinline]] bool grow() { return reserve(growthFor(size_ + 1)); }
+
   bool fail() {
     failureFlag_ = 1;
     return false;
@@ -115,9 +127,13 @@ class tVector {
 
   // Moves the elements into `grown` and takes it as the storage.
   void adopt(T* grown, u32 capacity) {
-    for (u32 i = 0; i < size_; ++i) {
-      new (grown + i) T(std::move(data_[i]));
-      data_[i].~T();
+    if (std::is_trivially_copyable<T>::value) {
+      if (size_ > 0) std::memcpy(static_cast<void*>(grown), data_, size_ * sizeof(T));
+    } else {
+      for (u32 i = 0; i < size_; ++i) {
+        new (grown + i) T(std::move(data_[i]));
+        data_[i].~T();
+      }
     }
     tFailureFlagAllocator<T>::deallocate(data_);
     data_ = grown;
