@@ -36,6 +36,88 @@ std::uint64_t getU64(const u8* in) {
   return std::uint64_t{getU32(in)} | std::uint64_t{getU32(in + 4)} << 32;
 }
 
+// 16-bit units in the stream's byte order, low byte first. Where the processor keeps them in that
+// order too, they are copied as they are.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+void putUnits(u8* out, const char16_t* units, u32 length) {
+  if (length > 0) std::memcpy(out, units, 2 * std::size_t{length});
+}
+
+void getUnits(char16_t* units, const u8* in, u32 length) {
+  if (length > 0) std::memcpy(units, in, 2 * std::size_t{length});
+}
+#else
+void putUnits(u8* out, const char16_t* units, u32 length) {
+  for (u32 i = 0; i < length; ++i) {
+    out[2 * i] = static_cast<u8>(units[i]);
+    out[2 * i + 1] = static_cast<u8>(units[i] >> 8);
+  }
+}
+
+void getUnits(char16_t* units, const u8* in, u32 length) {
+  for (u32 i = 0; i < length; ++i) {
+    units[i] = static_cast<char16_t>(in[2 * i] | in[2 * i + 1] << 8);
+  }
+}
+#endif
+
+// The writer's and the reader's common steps, on their members passed by reference, so that
+// every write and read inlines them: the members extend and take are exported, and an exported
+// function of a shared library cannot be inlined (it may be replaced at load).
+
+// Grows the writer's buffer to hold `count` more bytes behind its `size` bytes.
+[[gnu::noinline]] bool growBuffer(u8*& data, u32 size, u32& capacity, u32 count, i32& status) {
+  const std::uint64_t needed = std::uint64_t{size} + count;
+  std::uint64_t grown = capacity == 0 ? kFirstCapacity : capacity;
+  while (grown < needed) grown *= 2;
+  if (grown > kLargestSize) grown = kLargestSize;
+  u8* storage = needed <= kLargestSize
+                    ? static_cast<u8*>(_memNewUsingCRT(static_cast<u32>(grown), 0, nullptr))
+                    : nullptr;
+  if (storage == nullptr) {
+    mergeStatus(status, kStatusNoStorage);
+    return false;
+  }
+  if (size > 0) std::memcpy(storage, data, size);
+  _memDelete(data);
+  data = storage;
+  capacity = static_cast<u32>(grown);
+  return true;
+}
+
+// Room for `count` more bytes at the end of the writer's buffer, or null (kStatusNoStorage in
+// `status`).
+inline u8* roomFor(u8*& data, u32& size, u32& capacity, u32 count, i32& status) {
+  if (status < 0) return nullptr;
+  if (count > capacity - size && !growBuffer(data, size, capacity, count, status)) return nullptr;
+  u8* room = data + size;
+  size += count;
+  return room;
+}
+
+// Consumes `tag` and `length` payload bytes from the reader's bytes and returns the payload, or
+// null with `status`.
+inline const u8* takeTagged(const u8* data, u32 size, u32& position, u8 tag, u32 length,
+                            i32& status) {
+  if (status < 0) return nullptr;
+  const u32 remaining = size - position;
+  if (remaining == 0) {
+    mergeStatus(status, kStatusStreamTruncated);
+    return nullptr;
+  }
+  if (data[position] != tag) {
+    mergeStatus(status, kStatusStreamWrongTag);
+    return nullptr;
+  }
+  if (remaining - 1 < length) {
+    mergeStatus(status, kStatusStreamTruncated);
+    return nullptr;
+  }
+  const u8* payload = data + position + 1;
+  position += 1 + length;
+  return payload;
+}
+
 // Destroys an object the reader made, through its class, whatever the reader's status holds.
 void destroyRead(const tClass& objectClass, tObject* object) {
   i32 local = 0;
@@ -49,31 +131,11 @@ void destroyRead(const tClass& objectClass, tObject* object) {
 tByteStreamWriter::~tByteStreamWriter() { _memDelete(data_); }
 
 u8* tByteStreamWriter::extend(u32 count, i32& status) {
-  if (status < 0) return nullptr;
-  if (count > capacity_ - size_) {
-    const std::uint64_t needed = std::uint64_t{size_} + count;
-    std::uint64_t capacity = capacity_ == 0 ? kFirstCapacity : capacity_;
-    while (capacity < needed) capacity *= 2;
-    if (capacity > kLargestSize) capacity = kLargestSize;
-    u8* grown = needed <= kLargestSize
-                    ? static_cast<u8*>(_memNewUsingCRT(static_cast<u32>(capacity), 0, nullptr))
-                    : nullptr;
-    if (grown == nullptr) {
-      mergeStatus(status, kStatusNoStorage);
-      return nullptr;
-    }
-    if (size_ > 0) std::memcpy(grown, data_, size_);
-    _memDelete(data_);
-    data_ = grown;
-    capacity_ = static_cast<u32>(capacity);
-  }
-  u8* room = data_ + size_;
-  size_ += count;
-  return room;
+  return roomFor(data_, size_, capacity_, count, status);
 }
 
 void tByteStreamWriter::putTagged(u8 tag, const void* payload, u32 length, i32& status) {
-  u8* room = extend(1 + length, status);
+  u8* room = roomFor(data_, size_, capacity_, 1 + length, status);
   if (room == nullptr) return;
   room[0] = tag;
   if (length > 0) std::memcpy(room + 1, payload, length);
@@ -85,41 +147,41 @@ void tByteStreamWriter::writeWideString(const char16_t* units, u32 length, i32& 
     mergeStatus(status, kStatusStreamBadLength);
     return;
   }
-  u8* room = extend(kLengthHeaderSize + 2 * length, status);
+  u8* room = roomFor(data_, size_, capacity_, kLengthHeaderSize + 2 * length, status);
   if (room == nullptr) return;
   room[0] = kTagWideString;
   putU32(room + 1, length);
-  u8* out = room + kLengthHeaderSize;
-  for (u32 i = 0; i < length; ++i) {
-    out[2 * i] = static_cast<u8>(units[i]);
-    out[2 * i + 1] = static_cast<u8>(units[i] >> 8);
-  }
+  putUnits(room + kLengthHeaderSize, units, length);
 }
 
 void tByteStreamWriter::writeI32(i32 value, i32& status) {
-  u8 bytes[4];
-  putU32(bytes, static_cast<u32>(value));
-  putTagged(kTagI32, bytes, sizeof bytes, status);
+  u8* room = roomFor(data_, size_, capacity_, 5, status);
+  if (room == nullptr) return;
+  room[0] = kTagI32;
+  putU32(room + 1, static_cast<u32>(value));
 }
 
 void tByteStreamWriter::writeU32(u32 value, i32& status) {
-  u8 bytes[4];
-  putU32(bytes, value);
-  putTagged(kTagU32, bytes, sizeof bytes, status);
+  u8* room = roomFor(data_, size_, capacity_, 5, status);
+  if (room == nullptr) return;
+  room[0] = kTagU32;
+  putU32(room + 1, value);
 }
 
 void tByteStreamWriter::writeU64(u64 value, i32& status) {
-  u8 bytes[8];
-  putU64(bytes, value.value());
-  putTagged(kTagU64, bytes, sizeof bytes, status);
+  u8* room = roomFor(data_, size_, capacity_, 9, status);
+  if (room == nullptr) return;
+  room[0] = kTagU64;
+  putU64(room + 1, value.value());
 }
 
 void tByteStreamWriter::writeF64(f64 value, i32& status) {
   std::uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
-  u8 bytes[8];
-  putU64(bytes, bits);
-  putTagged(kTagF64, bytes, sizeof bytes, status);
+  u8* room = roomFor(data_, size_, capacity_, 9, status);
+  if (room == nullptr) return;
+  room[0] = kTagF64;
+  putU64(room + 1, bits);
 }
 
 void tByteStreamWriter::writeObject(const iExternalizable& object, i32& status) {
@@ -144,26 +206,11 @@ void tByteStreamWriter::writeObject(const iExternalizable& object, i32& status) 
 tByteStreamReader::~tByteStreamReader() = default;
 
 const u8* tByteStreamReader::take(u8 tag, u32 length, i32& status) {
-  if (status < 0) return nullptr;
-  if (remaining() == 0) {
-    mergeStatus(status, kStatusStreamTruncated);
-    return nullptr;
-  }
-  if (data_[position_] != tag) {
-    mergeStatus(status, kStatusStreamWrongTag);
-    return nullptr;
-  }
-  if (remaining() - 1 < length) {
-    mergeStatus(status, kStatusStreamTruncated);
-    return nullptr;
-  }
-  const u8* payload = data_ + position_ + 1;
-  position_ += 1 + length;
-  return payload;
+  return takeTagged(data_, size_, position_, tag, length, status);
 }
 
 bool tByteStreamReader::takeLength(u8 tag, u32 unitSize, u32& length, i32& status) {
-  const u8* header = take(tag, 4, status);
+  const u8* header = takeTagged(data_, size_, position_, tag, 4, status);
   if (header == nullptr) return false;
   length = getU32(header);
   // Checked before anyone sets storage aside for the units, so that a hostile length costs
@@ -183,28 +230,26 @@ void tByteStreamReader::readWideString(iWideStringSink& target, i32& status) {
   position_ += 2 * length;
   char16_t* units = target.prepareUnits(length);
   if (units == nullptr) return;
-  for (u32 i = 0; i < length; ++i) {
-    units[i] = static_cast<char16_t>(in[2 * i] | in[2 * i + 1] << 8);
-  }
+  getUnits(units, in, length);
 }
 
 i32 tByteStreamReader::readI32(i32& status) {
-  const u8* payload = take(kTagI32, 4, status);
+  const u8* payload = takeTagged(data_, size_, position_, kTagI32, 4, status);
   return payload != nullptr ? static_cast<i32>(getU32(payload)) : 0;
 }
 
 u32 tByteStreamReader::readU32(i32& status) {
-  const u8* payload = take(kTagU32, 4, status);
+  const u8* payload = takeTagged(data_, size_, position_, kTagU32, 4, status);
   return payload != nullptr ? getU32(payload) : 0;
 }
 
 u64 tByteStreamReader::readU64(i32& status) {
-  const u8* payload = take(kTagU64, 8, status);
+  const u8* payload = takeTagged(data_, size_, position_, kTagU64, 8, status);
   return payload != nullptr ? u64(getU64(payload)) : u64();
 }
 
 f64 tByteStreamReader::readF64(i32& status) {
-  const u8* payload = take(kTagF64, 8, status);
+  const u8* payload = takeTagged(data_, size_, position_, kTagF64, 8, status);
   if (payload == nullptr) return 0.0;
   const std::uint64_t bits = getU64(payload);
   f64 value;
