@@ -1,0 +1,260 @@
+#include "tConflictingAttributesStatusDescription.h"
+
+#include "kaplo/status_codes.h"
+#include "report.h"
+#include "tVariantAttributeData.h"
+
+namespace nVELDRA100 {
+
+namespace {
+
+constexpr const char* kSourceFile = "tConflictingAttributesStatusDescription";
+
+// Presence flags of the stream form.
+constexpr u32 kValueAbsent = 0;
+constexpr u32 kValuePresent = 1;
+
+typedef tClassGlue<tConflictingAttributesStatusDescription> tGlue;
+
+// Hands `object` back to its class with a status of its own: a value object goes back even
+// when the caller's record already holds an error.
+void destroyThroughClass(nKAPLO100::tObject* object) {
+  i32 local = 0;
+  tGlue::returnToClass(object, local);
+}
+
+// A new value object of T's class made by the broker, or null with the failure in `status`:
+// the broker's code, or -89000 when the object made is not of that class (it then goes back).
+template <class T>
+tVariantAttributeData<T>* newValue(i32& status) {
+  typedef tVariantAttributeData<T> tValue;
+  nKAPLO100::tObject* made = tValue::staticGetClass(status).newInstance(status);
+  tValue* value = nullptr;
+  if (status >= 0 && made != nullptr) {
+    value = static_cast<tValue*>(made->___ZERAZADynamicCast(&tValue::___classID));
+  }
+  if (value == nullptr) {
+    nKAPLO100::mergeStatus(status, kStatusWrongClass);
+    tGlue::returnToClass(made, status);
+  }
+  return value;
+}
+
+template <class T>
+bool sameValue(const iVariantData& a, const iVariantData& b) {
+  typedef tVariantAttributeData<T> tValue;
+  const auto* x = static_cast<const tValue*>(a.___ZERAZADynamicCast(&tValue::___classID));
+  const auto* y = static_cast<const tValue*>(b.___ZERAZADynamicCast(&tValue::___classID));
+  return x != nullptr && y != nullptr && *x == *y;
+}
+
+// Equal data types, both objects of the class that data type names, and equal values.
+bool sameValue(const iVariantData& a, const iVariantData& b) {
+  if (a.getDataType() != b.getDataType()) return false;
+  switch (a.getDataType()) {
+    case tVariantTraits<i32>::kDataType:
+      return sameValue<i32>(a, b);
+    case tVariantTraits<u32>::kDataType:
+      return sameValue<u32>(a, b);
+    case tVariantTraits<u64>::kDataType:
+      return sameValue<u64>(a, b);
+    case tVariantTraits<f64>::kDataType:
+      return sameValue<f64>(a, b);
+    case tVariantTraits<tWideString>::kDataType:
+      return sameValue<tWideString>(a, b);
+    default:
+      return false;
+  }
+}
+
+// Whether `value` is a wide-string value whose units got no storage.
+bool lostStorage(const iVariantData& value) {
+  typedef tVariantAttributeData<tWideString> tValue;
+  const auto* text = static_cast<const tValue*>(value.___ZERAZADynamicCast(&tValue::___classID));
+  return text != nullptr && text->storageFailed();
+}
+
+// A clone whose recorded class carries no library reference records the class that the
+// registry hands out under the clone's name instead.
+void recordClassByName(nKAPLO100::iCloneable& clone, i32& status) {
+  nKAPLO100::tObject& part = clone.___ORBGetTObject();
+  if (part.getTObjectClass(status).getLibrary() != nullptr) return;
+  const char* name = clone.getClass(status).getName(status);
+  part.setTObjectClass(nKAPLO100::tClass::forName(name, status), status);
+}
+
+// A copy of `value` made by its own clone, or null: for an absent value, once `status` holds an
+// error, or with the failure in `status` (-89000 when the copy is not a variant value).
+iVariantData* copyValue(const iVariantData* value, i32& status) {
+  if (value == nullptr || status < 0) return nullptr;
+  const auto* cloneable = static_cast<const nKAPLO100::iCloneable*>(
+      value->___ZERAZADynamicCast(&nKAPLO100::iCloneable::___classID));
+  if (cloneable == nullptr) {
+    nKAPLO100::mergeStatus(status, kStatusWrongClass);
+    return nullptr;
+  }
+  nKAPLO100::iCloneable* clone = cloneable->clone(status);
+  if (clone != nullptr) recordClassByName(*clone, status);
+  iVariantData* copy =
+      clone != nullptr
+          ? static_cast<iVariantData*>(clone->___ZERAZADynamicCast(&iVariantData::___classID))
+          : nullptr;
+  if (copy == nullptr) {
+    nKAPLO100::mergeStatus(status, kStatusWrongClass);
+    tGlue::returnToClass(clone, status);
+    return nullptr;
+  }
+  if (lostStorage(*copy)) nKAPLO100::mergeStatus(status, kStatusContainerFailure);
+  return copy;
+}
+
+// The value object that follows a presence flag of 1, or null: the reader's failure stays in
+// `status`; an object that is not a variant value gives -89000 and goes back to its class.
+iVariantData* readValue(nKAPLO100::iObjectReader& reader, i32& status) {
+  nKAPLO100::iExternalizable* object = reader.readObject(status);
+  iVariantData* value =
+      object != nullptr
+          ? static_cast<iVariantData*>(object->___ZERAZADynamicCast(&iVariantData::___classID))
+          : nullptr;
+  if (value == nullptr) {
+    nKAPLO100::mergeStatus(status, kStatusWrongClass);
+    tGlue::returnToClass(object, status);
+  }
+  return value;
+}
+
+}  // namespace
+
+ZUDIROD_DEFINE_OBJECT_GLUE(, tConflictingAttributesStatusDescription)
+
+tConflictingAttributesStatusDescription::tConflictingAttributesStatusDescription() {
+  _checkInternalSTLStatus();
+}
+
+tConflictingAttributesStatusDescription::tConflictingAttributesStatusDescription(
+    const tConflictingAttributesStatusDescription& source)
+    : nKAPLO100::tObject(), nHALVEK100::iStatus2Description() {
+  _copyFrom(source);
+}
+
+tConflictingAttributesStatusDescription::~tConflictingAttributesStatusDescription() { clear(); }
+
+void tConflictingAttributesStatusDescription::set(i32 attributeID, i32 value) {
+  _appendNewValue(attributeID, value);
+}
+
+void tConflictingAttributesStatusDescription::set(i32 attributeID, u32 value) {
+  _appendNewValue(attributeID, value);
+}
+
+void tConflictingAttributesStatusDescription::set(i32 attributeID, u64 value) {
+  _appendNewValue(attributeID, value);
+}
+
+void tConflictingAttributesStatusDescription::set(i32 attributeID, f64 value) {
+  _appendNewValue(attributeID, value);
+}
+
+void tConflictingAttributesStatusDescription::set(i32 attributeID, const tWideString& value) {
+  _appendNewValue(attributeID, value);
+}
+
+template <class T>
+void tConflictingAttributesStatusDescription::_appendNewValue(i32 attributeID, const T& value) {
+  i32 creation = 0;
+  tVariantAttributeData<T>* object = newValue<T>(creation);
+  if (creation < 0) {
+    status_.setCode(creation, kComponentName, kSourceFile, __LINE__);
+  } else {
+    object->initialize(value);
+    if (object->storageFailed()) {
+      status_.setCode(kStatusContainerFailure, kComponentName, kSourceFile, __LINE__);
+    }
+    _checkInternalSTLStatus();
+  }
+  _append(attributeID, object);
+  _checkInternalSTLStatus();
+}
+
+bool tConflictingAttributesStatusDescription::_append(i32 attributeID, iVariantData* value) {
+  if (attributes_.push_back(tAttributeData(attributeID, value))) return true;
+  destroyThroughClass(value);
+  return false;
+}
+
+u32 tConflictingAttributesStatusDescription::operator==(
+    const tConflictingAttributesStatusDescription& other) const {
+  if (attributes_.size() != other.attributes_.size()) return 0;
+  for (u32 i = 0; i < attributes_.size(); ++i) {
+    const tAttributeData& mine = attributes_[i];
+    const tAttributeData& theirs = other.attributes_[i];
+    if (mine.first != theirs.first) return 0;
+    if (mine.second == nullptr || theirs.second == nullptr) return 0;
+    if (!sameValue(*mine.second, *theirs.second)) return 0;
+  }
+  return 1;
+}
+
+void tConflictingAttributesStatusDescription::_copyFrom(
+    const tConflictingAttributesStatusDescription& source) {
+  if (&source == this || source.status_.getCode() < 0) return;
+  nKAPLO100::tObject::operator=(source);
+  clear();
+  // Once one value fails to copy, the later ones are copied as absent values.
+  i32 copyStatus = 0;
+  for (const tAttributeData& entry : source.attributes_) {
+    _append(entry.first, copyValue(entry.second, copyStatus));
+    _checkInternalSTLStatus();
+  }
+  if (copyStatus < 0) status_.setCode(copyStatus, kComponentName, kSourceFile, __LINE__);
+  status_.mergeFrom(source.status_);
+}
+
+void tConflictingAttributesStatusDescription::writeExternal(nKAPLO100::iObjectWriter& writer,
+                                                            i32& status) const {
+  if (status < 0) return;
+  writer.writeU32(attributes_.size(), status);
+  for (const tAttributeData& entry : attributes_) {
+    writer.writeI32(entry.first, status);
+    if (entry.second != nullptr) {
+      writer.writeU32(kValuePresent, status);
+      writer.writeObject(*entry.second, status);
+    } else {
+      writer.writeU32(kValueAbsent, status);
+    }
+  }
+  status_.writeExternal(writer, status);
+}
+
+void tConflictingAttributesStatusDescription::readExternal(nKAPLO100::iObjectReader& reader,
+                                                           i32& status) {
+  if (status < 0) return;
+  clear();
+  // Entries are appended as they arrive, so that a count the stream cannot back costs nothing;
+  // reading stops at the first failure, and an entry whose ID or flag could not be read is
+  // dropped.
+  const u32 count = reader.readU32(status);
+  for (u32 i = 0; i < count && status >= 0; ++i) {
+    const i32 attributeID = reader.readI32(status);
+    const u32 presence = reader.readU32(status);
+    if (status < 0) break;
+    iVariantData* value = presence == kValuePresent ? readValue(reader, status) : nullptr;
+    if (!_append(attributeID, value)) nKAPLO100::mergeStatus(status, kStatusContainerFailure);
+  }
+  status_.readExternal(reader, status);
+}
+
+void tConflictingAttributesStatusDescription::clear() {
+  for (tAttributeData& entry : attributes_) {
+    destroyThroughClass(entry.second);
+    entry.second = nullptr;
+  }
+  attributes_.clear();
+  status_.reset();
+}
+
+void tConflictingAttributesStatusDescription::_checkInternalSTLStatus() {
+  checkContainer(attributes_, status_, kSourceFile, __LINE__);
+}
+
+}  // namespace nVELDRA100
