@@ -154,10 +154,40 @@ void tVariantAttributeData<T>::readExternal(nKAPLO100::iObjectReader& reader, i3
   readValue(reader, value_, status);
 }
 
+namespace {
+
+template <class T>
+tVariantAttributeData<T>* gDefaultObject = nullptr;
+
+}  // namespace
+
+template <class T>
+void keepDefaultObject() {
+  i32 status = 0;
+  void* storage = tPlatformAllocation::allocate(sizeof(tVariantAttributeData<T>), status);
+  if (storage != nullptr) gDefaultObject<T> = ::new (storage) tVariantAttributeData<T>();
+}
+
+template <class T>
+void releaseDefaultObject() {
+  delete gDefaultObject<T>;
+  gDefaultObject<T> = nullptr;
+}
+
 template class tVariantAttributeData<i32>;
 template class tVariantAttributeData<u32>;
 template class tVariantAttributeData<u64>;
 template class tVariantAttributeData<f64>;
 template class tVariantAttributeData<tWideString>;
+template void keepDefaultObject<i32>();
+template void releaseDefaultObject<i32>();
+template void keepDefaultObject<u32>();
+template void releaseDefaultObject<u32>();
+template void keepDefaultObject<u64>();
+template void releaseDefaultObject<u64>();
+template void keepDefaultObject<f64>();
+template void releaseDefaultObject<f64>();
+template void keepDefaultObject<tWideString>();
+template void releaseDefaultObject<tWideString>();
 
 }  // namespace nVELDRA100

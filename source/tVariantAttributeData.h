@@ -103,6 +103,15 @@ class tVariantAttributeData : public virtual iVariantData {
   T value_;
 };
 
+// The module keeps one default object of each instantiation from load to unload; nothing reads
+// them. keepDefaultObject makes it without consulting the registry (so it may run before the
+// class is registered) and keeps nothing when it gets no storage; releaseDefaultObject destroys
+// it.
+template <class T>
+void keepDefaultObject();
+template <class T>
+void releaseDefaultObject();
+
 // The five instantiations live in the component's library.
 extern template class ZUDIROD_EXPORT tVariantAttributeData<i32>;
 extern template class ZUDIROD_EXPORT tVariantAttributeData<u32>;

@@ -3,9 +3,13 @@
 #include <iterator>
 
 #include "classGlue.h"
+#include "iVariantData.h"
 #include "qel/memory.h"
+#include "tConflictingAttributesStatusDescription.h"
+#include "tDeviceGUIDStatusDescription.h"
 #include "tGenericStatusDescription.h"
 #include "tGenericStatusDescriptionWithF64.h"
+#include "tVariantAttributeData.h"
 #include "version.h"
 
 namespace nVELDRA100 {
@@ -31,13 +35,34 @@ void registerClass() {
   addTerminationEntry(gModule, &tClassGlue<X>::withdrawClass);
 }
 
+// Makes the kept default object of T's variant class and leaves its destruction to the
+// termination list.
+template <class T>
+void keepObject() {
+  keepDefaultObject<T>();
+  addTerminationEntry(gModule, &releaseDefaultObject<T>);
+}
+
 // The count first, then one line per registration step; unload undoes them in reverse. The full
 // order is iVariantData, the kept variant objects, then the descriptions (conflicting attributes,
 // generic with f64, device GUID, generic), then the variant classes; each joins in its place.
 constexpr tLifecycleAction kModuleInitialisers[] = {
     &startCount,
+    &registerClass<iVariantData>,
+    &keepObject<i32>,
+    &keepObject<u32>,
+    &keepObject<u64>,
+    &keepObject<f64>,
+    &keepObject<tWideString>,
+    &registerClass<tConflictingAttributesStatusDescription>,
     &registerClass<tGenericStatusDescriptionWithF64>,
+    &registerClass<tDeviceGUIDStatusDescription>,
     &registerClass<tGenericStatusDescription>,
+    &registerClass<tVariantAttributeData<i32>>,
+    &registerClass<tVariantAttributeData<u32>>,
+    &registerClass<tVariantAttributeData<u64>>,
+    &registerClass<tVariantAttributeData<f64>>,
+    &registerClass<tVariantAttributeData<tWideString>>,
 };
 
 tTerminationEntry* newEntry() {
