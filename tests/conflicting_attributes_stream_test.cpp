@@ -1,0 +1,407 @@
+// The conflicting-attributes description's stream form: exact writer calls, scripted and hostile
+// streams, and round trips through the broker's byte streams as an object.
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kaplo/byte_stream.h"
+#include "kaplo/class.h"
+#include "kaplo/status_codes.h"
+#include "qel/testing.h"
+#include "recordingStreams.h"
+#include "report.h"
+#include "tConflictingAttributesStatusDescription.h"
+#include "tVariantAttributeData.h"
+
+namespace {
+
+using nVELDRA100::iVariantData;
+using nVELDRA100::tConflictingAttributesStatusDescription;
+using nVELDRA100::tVariantAttributeData;
+using nVELDRA100::tWideString;
+using zudirodTest::tRecordingWriter;
+using zudirodTest::tScriptedReader;
+using zudirodTest::tStreamCall;
+
+typedef tConflictingAttributesStatusDescription tDescription;
+typedef std::vector<tStreamCall> tScript;
+
+const char* const kDescriptionName = "nVELDRA100::tConflictingAttributesStatusDescription";
+const char* const kI32 = "nVELDRA100::tVariantAttributeData<i32>";
+const char* const kU32 = "nVELDRA100::tVariantAttributeData<u32>";
+const char* const kU64 = "nVELDRA100::tVariantAttributeData<u64>";
+const char* const kF64 = "nVELDRA100::tVariantAttributeData<f64>";
+const char* const kWide = "nVELDRA100::tVariantAttributeData<_STL::wstring>";
+
+tWideString wide(const std::u16string& text) {
+  return tWideString(text.data(), static_cast<u32>(text.size()));
+}
+
+tScript operator+(tScript a, const tScript& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// Stream pieces: an entry with an absent value (flag 0 or another flag), an entry with a value
+// object of `className` holding `dataType` and `value`, a status record without implementation.
+tScript absentEntry(i32 id, u32 flag = 0) { return {tStreamCall::i32(id), tStreamCall::u32(flag)}; }
+tScript valueEntry(i32 id, const char* className, i32 dataType, tStreamCall value) {
+  return {tStreamCall::i32(id), tStreamCall::u32(1), tStreamCall::object(className),
+          tStreamCall::i32(dataType), value};
+}
+tScript statusRecord(i32 code) { return {tStreamCall::i32(code), tStreamCall::u32(0)}; }
+tScript count(u32 n) { return {tStreamCall::u32(n)}; }
+
+// All five types, a duplicate attribute ID and two absent values.
+const tScript kFullScript = count(8) + valueEntry(7, kI32, 0, tStreamCall::i32(-1)) +
+                            valueEntry(7, kI32, 0, tStreamCall::i32(2)) + absentEntry(9) +
+                            valueEntry(11, kU32, 1, tStreamCall::u32(0xFFFFFFFFu)) +
+                            valueEntry(12, kU64, 2, tStreamCall::u64(0x100000002ull)) +
+                            valueEntry(13, kF64, 3, tStreamCall::f64(-0.0)) +
+                            valueEntry(14, kWide, 4, tStreamCall::wide(u"Vertical range")) +
+                            absentEntry(7) + statusRecord(25);
+
+// One entry in plain values: the attribute ID and, for a present value, its class name, data
+// type and value as text.
+struct tEntry {
+  i32 id;
+  std::string value;
+  bool operator==(const tEntry& other) const { return id == other.id && value == other.value; }
+};
+
+void PrintTo(const tEntry& entry, std::ostream* out) {
+  *out << "{" << entry.id << ", " << entry.value << "}";
+}
+
+template <class T>
+const tVariantAttributeData<T>* as(const iVariantData& value) {
+  return static_cast<const tVariantAttributeData<T>*>(
+      value.___ZERAZADynamicCast(&tVariantAttributeData<T>::___classID));
+}
+
+std::string valueText(const iVariantData& value) {
+  i32 status = 0;
+  std::string text = std::string(value.getClass(status).getName(status)) + " " +
+                     std::to_string(value.getDataType()) + ":";
+  char buffer[64];
+  if (auto* v = as<i32>(value)) return text + std::to_string(v->getValue());
+  if (auto* v = as<u32>(value)) return text + std::to_string(v->getValue());
+  if (auto* v = as<u64>(value)) return text + std::to_string(v->getValue().value());
+  if (auto* v = as<f64>(value)) {
+    std::snprintf(buffer, sizeof buffer, "%a", v->getValue());
+    return text + buffer;
+  }
+  if (auto* v = as<tWideString>(value)) {
+    for (char16_t unit : v->getValue()) text += unit < 0x80 ? static_cast<char>(unit) : '?';
+    return text;
+  }
+  return text + "?";
+}
+
+std::vector<tEntry> entriesOf(const tDescription& description) {
+  std::vector<tEntry> entries;
+  for (const nVELDRA100::tAttributeData& data : description.getAttributeData()) {
+    entries.push_back({data.first, data.second == nullptr ? "absent" : valueText(*data.second)});
+  }
+  return entries;
+}
+
+const std::vector<tEntry> kFullEntries = {
+    {7, std::string(kI32) + " 0:-1"},
+    {7, std::string(kI32) + " 0:2"},
+    {9, "absent"},
+    {11, std::string(kU32) + " 1:4294967295"},
+    {12, std::string(kU64) + " 2:4294967298"},
+    {13, std::string(kF64) + " 3:-0x0p+0"},
+    {14, std::string(kWide) + " 4:Vertical range"},
+    {7, "absent"},
+};
+
+tDescription* asDescription(nKAPLO100::tObject* object) {
+  return object == nullptr
+             ? nullptr
+             : static_cast<tDescription*>(object->___ZERAZADynamicCast(&tDescription::___classID));
+}
+
+// Reads `script` into `d`; returns the status and leaves the entries not read in `remaining`.
+i32 readScript(tDescription& d, const tScript& script, std::size_t* remaining = nullptr) {
+  tScriptedReader reader(script);
+  i32 status = 0;
+  d.readExternal(reader, status);
+  if (remaining != nullptr) *remaining = reader.remaining();
+  return status;
+}
+
+tScript written(const tDescription& d) {
+  tRecordingWriter writer;
+  i32 status = 0;
+  d.writeExternal(writer, status);
+  EXPECT_EQ(status, 0);
+  return writer.calls;
+}
+
+// The byte-stream form of `d` written as an object.
+std::vector<u8> bytesOf(const tDescription& d) {
+  nKAPLO100::tByteStreamWriter writer;
+  i32 status = 0;
+  writer.writeObject(d, status);
+  EXPECT_EQ(status, 0);
+  return std::vector<u8>(writer.data(), writer.data() + writer.size());
+}
+
+class ConflictingAttributesStreamTest : public ::testing::Test {
+ protected:
+  void SetUp() override { live_ = qelTestLiveAllocations(); }
+  void TearDown() override {
+    qelTestStopFailingAllocations();
+    EXPECT_EQ(qelTestLiveAllocations(), live_);
+  }
+
+ private:
+  i32 live_ = 0;
+};
+
+TEST_F(ConflictingAttributesStreamTest, WritesCountEntriesObjectsAndStatusRecord) {
+  tDescription d;
+  d.set(7, i32{-1});
+  d.set(7, i32{2});
+  d.set(11, u32{0xFFFFFFFFu});
+  d.set(12, u64(2, 1));
+  d.set(13, -0.0);
+  d.set(14, wide(u"Vertical range"));
+  EXPECT_EQ(written(d), count(6) + valueEntry(7, kI32, 0, tStreamCall::i32(-1)) +
+                            valueEntry(7, kI32, 0, tStreamCall::i32(2)) +
+                            valueEntry(11, kU32, 1, tStreamCall::u32(0xFFFFFFFFu)) +
+                            valueEntry(12, kU64, 2, tStreamCall::u64(0x100000002ull)) +
+                            valueEntry(13, kF64, 3, tStreamCall::f64(-0.0)) +
+                            valueEntry(14, kWide, 4, tStreamCall::wide(u"Vertical range")) +
+                            statusRecord(0));
+
+  tRecordingWriter untouched;
+  i32 status = -2;
+  d.writeExternal(untouched, status);
+  EXPECT_EQ(status, -2);
+  EXPECT_TRUE(untouched.calls.empty());
+}
+
+TEST_F(ConflictingAttributesStreamTest, ReadsWhatItWritesCallForCall) {
+  tDescription d;
+  std::size_t remaining = 99;
+  ASSERT_EQ(readScript(d, kFullScript, &remaining), 0);
+  EXPECT_EQ(remaining, 0u);
+  EXPECT_EQ(entriesOf(d), kFullEntries);
+  EXPECT_EQ(d.getStatus().getCode(), 25);
+  EXPECT_EQ(written(d), kFullScript);
+}
+
+TEST_F(ConflictingAttributesStreamTest, EmptyDescription) {
+  tDescription d;
+  EXPECT_EQ(written(d), count(0) + statusRecord(0));
+  tDescription read;
+  read.set(1, i32{1});
+  EXPECT_EQ(readScript(read, count(0) + statusRecord(0)), 0);
+  EXPECT_TRUE(read.getAttributeData().empty());
+  EXPECT_EQ(read == d, 1u);
+}
+
+TEST_F(ConflictingAttributesStreamTest, ReadingReplacesEntriesAndStatus) {
+  tDescription d;
+  d.set(1, wide(u"old"));
+  d.set(2, 3.5);
+  ASSERT_EQ(
+      readScript(d, count(1) + valueEntry(5, kU32, 1, tStreamCall::u32(6)) + statusRecord(-70)), 0);
+  EXPECT_EQ(entriesOf(d), (std::vector<tEntry>{{5, std::string(kU32) + " 1:6"}}));
+  EXPECT_EQ(d.getStatus().getCode(), -70);
+  EXPECT_EQ(d.isValid(), 0u);
+
+  // A negative status reads nothing and changes nothing.
+  tScriptedReader reader(count(0) + statusRecord(0));
+  i32 status = -1;
+  d.readExternal(reader, status);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(reader.remaining(), 3u);
+  EXPECT_EQ(d.getAttributeData().size(), 1u);
+}
+
+TEST_F(ConflictingAttributesStreamTest, PresenceFlagOtherThanOneMeansAbsentAndNoObject) {
+  tDescription d;
+  std::size_t remaining = 99;
+  ASSERT_EQ(readScript(d,
+                       count(3) + absentEntry(1, 2) + absentEntry(2, 0xFFFFFFFFu) +
+                           valueEntry(3, kI32, 0, tStreamCall::i32(4)) + statusRecord(0),
+                       &remaining),
+            0);
+  EXPECT_EQ(remaining, 0u);
+  EXPECT_EQ(entriesOf(d),
+            (std::vector<tEntry>{{1, "absent"}, {2, "absent"}, {3, std::string(kI32) + " 0:4"}}));
+  // Written again, an absent value has the flag 0.
+  EXPECT_EQ(written(d), count(3) + absentEntry(1) + absentEntry(2) +
+                            valueEntry(3, kI32, 0, tStreamCall::i32(4)) + statusRecord(0));
+}
+
+TEST_F(ConflictingAttributesStreamTest, DataTypeAndClassThatDisagreeMakeItUnequalToItself) {
+  tDescription d;
+  const tScript script = count(1) + valueEntry(1, kU32, 0, tStreamCall::u32(5)) + statusRecord(0);
+  ASSERT_EQ(readScript(d, script), 0);
+  EXPECT_EQ(entriesOf(d), (std::vector<tEntry>{{1, std::string(kU32) + " 0:5"}}));
+  EXPECT_EQ(d == d, 0u);
+  tDescription copy(d);
+  EXPECT_EQ(copy == d, 0u);
+  EXPECT_EQ(written(copy), script);
+}
+
+TEST_F(ConflictingAttributesStreamTest, ForeignDataTypeIsKeptAndWrittenAgain) {
+  tDescription d;
+  const tScript script =
+      count(1) + valueEntry(1, kWide, 77, tStreamCall::wide(u"x")) + statusRecord(0);
+  ASSERT_EQ(readScript(d, script), 0);
+  EXPECT_EQ(written(d), script);
+  EXPECT_EQ(d == d, 0u);
+}
+
+TEST_F(ConflictingAttributesStreamTest, ObjectsThatAreNotVariantValuesAreRefused) {
+  struct tCase {
+    const char* name;
+    tScript object;
+    i32 status;
+  };
+  const tCase cases[] = {
+      {"a description", tScript{tStreamCall::object(kDescriptionName)} + count(0) + statusRecord(0),
+       nVELDRA100::kStatusWrongClass},
+      {"the abstract class",
+       {tStreamCall::object("nVELDRA100::iVariantData")},
+       nVELDRA100::kStatusAbstractClass},
+      {"an unknown class",
+       {tStreamCall::object("nVELDRA100::tVariantAttributeData<i64>")},
+       nKAPLO100::kStatusUnknownClass},
+  };
+  for (const tCase& c : cases) {
+    tDescription d;
+    const tScript script = count(2) + tScript{tStreamCall::i32(1), tStreamCall::u32(1)} + c.object +
+                           valueEntry(2, kI32, 0, tStreamCall::i32(1)) + statusRecord(0);
+    std::size_t remaining = 0;
+    EXPECT_EQ(readScript(d, script, &remaining), c.status) << c.name;
+    EXPECT_EQ(entriesOf(d), (std::vector<tEntry>{{1, "absent"}})) << c.name;
+    // Reading stops at the first failure.
+    EXPECT_GT(remaining, 0u) << c.name;
+  }
+}
+
+TEST_F(ConflictingAttributesStreamTest, HugeCountsCostOnlyWhatTheStreamHolds) {
+  tDescription d;
+  const tScript script = count(0xFFFFFFFFu) + absentEntry(1) + statusRecord(0);
+  EXPECT_EQ(readScript(d, script), tScriptedReader::kScriptMismatch);
+  EXPECT_EQ(entriesOf(d), (std::vector<tEntry>{{1, "absent"}, {0, "absent"}}));
+
+  // The byte stream: a count, then nothing.
+  nKAPLO100::tByteStreamWriter writer;
+  i32 status = 0;
+  writer.writeU32(0xFFFFFFFFu, status);
+  nKAPLO100::tByteStreamReader reader(writer.data(), writer.size());
+  d.readExternal(reader, status);
+  EXPECT_EQ(status, nKAPLO100::kStatusStreamTruncated);
+  EXPECT_TRUE(d.getAttributeData().empty());
+}
+
+TEST_F(ConflictingAttributesStreamTest, RoundTripAsAnObjectThroughTheByteStream) {
+  tDescription source;
+  ASSERT_EQ(readScript(source, kFullScript), 0);
+  source.set(7, wide(u""));
+  source.set(30, u64(0xFFFFFFFFu, 0x80000000u));
+  const std::vector<u8> bytes = bytesOf(source);
+
+  nKAPLO100::tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
+  i32 status = 0;
+  nKAPLO100::iExternalizable* read = reader.readObject(status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(reader.remaining(), 0u);
+  tDescription* copy = asDescription(read);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(entriesOf(*copy), entriesOf(source));
+  EXPECT_EQ(copy->getStatus().getCode(), 25);
+  EXPECT_EQ(written(*copy), written(source));
+  nKAPLO100::tClass readClass = read->getClass(status);
+  EXPECT_STREQ(readClass.getName(status), kDescriptionName);
+  readClass.deleteInstance(read, status);
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(ConflictingAttributesStreamTest, RoundTripOfEqualValuesComparesEqual) {
+  tDescription source;
+  source.set(1, i32{-9});
+  source.set(1, u32{9});
+  source.set(2, u64(9, 9));
+  source.set(3, 9.5);
+  source.set(4, wide(u"Channel \u00c4"));
+  const std::vector<u8> bytes = bytesOf(source);
+  nKAPLO100::tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
+  i32 status = 0;
+  nKAPLO100::iExternalizable* read = reader.readObject(status);
+  ASSERT_EQ(status, 0);
+  ASSERT_NE(asDescription(read), nullptr);
+  EXPECT_EQ(*asDescription(read) == source, 1u);
+  delete read;
+}
+
+TEST_F(ConflictingAttributesStreamTest, EveryTruncationFailsAndLeavesNothing) {
+  tDescription source;
+  ASSERT_EQ(readScript(source, kFullScript), 0);
+  const std::vector<u8> bytes = bytesOf(source);
+  for (u32 size = 0; size < bytes.size(); ++size) {
+    std::vector<u8> prefix(bytes.begin(), bytes.begin() + size);  // nothing beyond it to read
+    nKAPLO100::tByteStreamReader reader(prefix.data(), size);
+    i32 status = 0;
+    EXPECT_EQ(reader.readObject(status), nullptr) << "size " << size;
+    EXPECT_LT(status, 0) << "size " << size;
+  }
+}
+
+TEST_F(ConflictingAttributesStreamTest, ReadSurvivesEveryAllocationFailing) {
+  tDescription source;
+  ASSERT_EQ(readScript(source, kFullScript), 0);
+  const std::vector<u8> bytes = bytesOf(source);
+  bool reached = true;
+  for (u32 nth = 1; reached; ++nth) {
+    const i32 live = qelTestLiveAllocations();
+    nKAPLO100::tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
+    i32 status = 0;
+    qelTestFailAllocation(nth, false);
+    nKAPLO100::iExternalizable* read = reader.readObject(status);
+    reached = qelTestInjectedFailureReached();
+    qelTestStopFailingAllocations();
+    if (read == nullptr) {
+      EXPECT_LT(status, 0) << "allocation " << nth;
+    } else {
+      EXPECT_EQ(status, 0) << "allocation " << nth;
+      ASSERT_NE(asDescription(read), nullptr);
+      EXPECT_EQ(entriesOf(*asDescription(read)), kFullEntries) << "allocation " << nth;
+      delete read;
+    }
+    EXPECT_EQ(qelTestLiveAllocations(), live) << "allocation " << nth;
+  }
+
+  // The same with a scripted reader straight into a description that holds entries.
+  reached = true;
+  for (u32 nth = 1; reached; ++nth) {
+    const i32 live = qelTestLiveAllocations();
+    {
+      tDescription d;
+      d.set(1, wide(u"replaced"));
+      tScriptedReader reader(kFullScript);
+      i32 status = 0;
+      qelTestFailAllocation(nth, false);
+      d.readExternal(reader, status);
+      reached = qelTestInjectedFailureReached();
+      qelTestStopFailingAllocations();
+      if (status >= 0) {
+        EXPECT_EQ(entriesOf(d), kFullEntries) << "allocation " << nth;
+      }
+    }
+    EXPECT_EQ(qelTestLiveAllocations(), live) << "allocation " << nth;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,503 @@
+// The conflicting-attributes description in memory: set, equality, copy, clone, clear and
+// destruction, with creation and allocation failures.
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kaplo/class.h"
+#include "qel/memory.h"
+#include "qel/testing.h"
+#include "recordingStreams.h"
+#include "report.h"
+#include "tConflictingAttributesStatusDescription.h"
+#include "tVariantAttributeData.h"
+
+namespace {
+
+using nVELDRA100::iVariantData;
+using nVELDRA100::tConflictingAttributesStatusDescription;
+using nVELDRA100::tVariantAttributeData;
+using nVELDRA100::tWideString;
+using zudirodTest::tScriptedReader;
+using zudirodTest::tStreamCall;
+
+typedef tConflictingAttributesStatusDescription tDescription;
+typedef std::vector<tStreamCall> tScript;
+
+tWideString wide(const std::u16string& text) {
+  return tWideString(text.data(), static_cast<u32>(text.size()));
+}
+
+// One entry in plain values: the attribute ID, the value's class name and its value as text;
+// an absent value has the class name "absent".
+struct tEntry {
+  i32 id;
+  std::string className;
+  std::string value;
+  bool operator==(const tEntry& other) const {
+    return id == other.id && className == other.className && value == other.value;
+  }
+};
+
+void PrintTo(const tEntry& entry, std::ostream* out) {
+  *out << "{" << entry.id << ", " << entry.className << ", " << entry.value << "}";
+}
+
+template <class T>
+const tVariantAttributeData<T>* as(const iVariantData& value) {
+  return static_cast<const tVariantAttributeData<T>*>(
+      value.___ZERAZADynamicCast(&tVariantAttributeData<T>::___classID));
+}
+
+// The data type and the value, as text.
+std::string valueText(const iVariantData& value) {
+  char text[64];
+  std::string result = std::to_string(value.getDataType()) + ":";
+  if (auto* v = as<i32>(value)) return result + std::to_string(v->getValue());
+  if (auto* v = as<u32>(value)) return result + std::to_string(v->getValue());
+  if (auto* v = as<u64>(value)) return result + std::to_string(v->getValue().value());
+  if (auto* v = as<f64>(value)) {
+    std::snprintf(text, sizeof text, "%a", v->getValue());
+    return result + text;
+  }
+  if (auto* v = as<tWideString>(value)) {
+    const tWideString s = v->getValue();
+    for (char16_t unit : s) result += unit < 0x80 ? static_cast<char>(unit) : '?';
+    return result;
+  }
+  return result + "?";
+}
+
+std::vector<tEntry> entriesOf(const tDescription& description) {
+  std::vector<tEntry> entries;
+  for (const nVELDRA100::tAttributeData& data : description.getAttributeData()) {
+    if (data.second == nullptr) {
+      entries.push_back({data.first, "absent", ""});
+      continue;
+    }
+    i32 status = 0;
+    const std::string name = data.second->getClass(status).getName(status);
+    entries.push_back({data.first, name, valueText(*data.second)});
+  }
+  return entries;
+}
+
+const char* const kI32 = "nVELDRA100::tVariantAttributeData<i32>";
+const char* const kU32 = "nVELDRA100::tVariantAttributeData<u32>";
+const char* const kU64 = "nVELDRA100::tVariantAttributeData<u64>";
+const char* const kF64 = "nVELDRA100::tVariantAttributeData<f64>";
+const char* const kWide = "nVELDRA100::tVariantAttributeData<_STL::wstring>";
+
+// The stream form of a status record with no implementation object.
+tScript statusRecord(i32 code) { return {tStreamCall::i32(code), tStreamCall::u32(0)}; }
+
+// Replaces `description`'s content with what `script` holds; the whole script must be read.
+void readScript(tDescription& description, const tScript& script) {
+  tScriptedReader reader(script);
+  i32 status = 0;
+  description.readExternal(reader, status);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(reader.remaining(), 0u);
+}
+
+// Entries 3 (absent) and 8 (i32 5), then a status record holding `code`.
+tScript withAbsentValue(i32 code) {
+  tScript script = {tStreamCall::u32(2), tStreamCall::i32(3), tStreamCall::u32(0),
+                    tStreamCall::i32(8), tStreamCall::u32(1), tStreamCall::object(kI32),
+                    tStreamCall::i32(0), tStreamCall::i32(5)};
+  for (const tStreamCall& call : statusRecord(code)) script.push_back(call);
+  return script;
+}
+
+// One of each type, and two entries of the same attribute.
+void setAllTypes(tDescription& d) {
+  d.set(7, i32{-1});
+  d.set(7, i32{2});
+  d.set(11, u32{0xFFFFFFFFu});
+  d.set(12, u64(2, 1));
+  d.set(13, f64{0.25});
+  d.set(14, wide(u"Vertical range"));
+}
+
+const std::vector<tEntry> kAllTypes = {
+    {7, kI32, "0:-1"},          {7, kI32, "0:2"},       {11, kU32, "1:4294967295"},
+    {12, kU64, "2:4294967298"}, {13, kF64, "3:0x1p-2"}, {14, kWide, "4:Vertical range"},
+};
+
+class ConflictingAttributesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { live_ = qelTestLiveAllocations(); }
+  void TearDown() override {
+    qelTestStopFailingAllocations();
+    EXPECT_EQ(qelTestLiveAllocations(), live_);
+  }
+
+ private:
+  i32 live_ = 0;
+};
+
+TEST_F(ConflictingAttributesTest, SetAppendsEveryValueInOrder) {
+  tDescription d;
+  EXPECT_TRUE(d.getAttributeData().empty());
+  setAllTypes(d);
+  EXPECT_EQ(entriesOf(d), kAllTypes);
+  EXPECT_EQ(d.getStatus().getCode(), 0);
+  EXPECT_EQ(d.isValid(), 1u);
+}
+
+TEST_F(ConflictingAttributesTest, IsValidFollowsTheStatusRecord) {
+  tDescription warned;
+  readScript(warned, withAbsentValue(17));
+  EXPECT_EQ(warned.isValid(), 1u);
+  tDescription failed;
+  readScript(failed, withAbsentValue(-17));
+  EXPECT_EQ(failed.isValid(), 0u);
+}
+
+// One entry (1, a value object of `className` with `dataType` and the number 5), status 0.
+tScript oneReadValue(const char* className, i32 dataType) {
+  const tStreamCall five =
+      std::string(className) == kI32 ? tStreamCall::i32(5) : tStreamCall::u32(5);
+  tScript s = {tStreamCall::u32(1),        tStreamCall::i32(1),
+               tStreamCall::u32(1),        tStreamCall::object(className),
+               tStreamCall::i32(dataType), five};
+  for (const tStreamCall& call : statusRecord(0)) s.push_back(call);
+  return s;
+}
+
+// Equality, case by case: each builder fills one side.
+TEST_F(ConflictingAttributesTest, EqualityTable) {
+  typedef std::function<void(tDescription&)> tBuild;
+  const f64 nan = std::numeric_limits<f64>::quiet_NaN();
+  auto empty = [](tDescription&) {};
+  auto one = [](auto value) { return [value](tDescription& d) { d.set(1, value); }; };
+  auto text = [](const char16_t* s) { return [s](tDescription& d) { d.set(1, wide(s)); }; };
+  auto script = [](tScript s) { return [s](tDescription& d) { readScript(d, s); }; };
+  struct tCase {
+    const char* name;
+    tBuild a;
+    tBuild b;
+    u32 equal;
+  };
+  const tCase cases[] = {
+      {"both empty", empty, empty, 1},
+      {"same entries", setAllTypes, setAllTypes, 1},
+      {"same entries in another order",
+       [](tDescription& d) {
+         d.set(1, i32{1});
+         d.set(2, i32{2});
+       },
+       [](tDescription& d) {
+         d.set(2, i32{2});
+         d.set(1, i32{1});
+       },
+       0},
+      {"other attribute ID", one(i32{1}), [](tDescription& d) { d.set(2, i32{1}); }, 0},
+      {"one more entry", one(i32{1}),
+       [](tDescription& d) {
+         d.set(1, i32{1});
+         d.set(1, i32{1});
+       },
+       0},
+      {"one empty", empty, one(i32{1}), 0},
+      {"i32 against u32 of the same number", one(i32{1}), one(u32{1}), 0},
+      {"other i32", one(i32{1}), one(i32{2}), 0},
+      {"u64 high words differ", one(u64(1, 1)), one(u64(1, 2)), 0},
+      {"NaN", one(nan), one(nan), 0},
+      {"plus and minus zero", one(0.0), one(-0.0), 1},
+      {"letter case", text(u"Range"), text(u"range"), 0},
+      {"prefix", text(u"Range"), text(u"Ran"), 0},
+      {"same string", text(u"Range"), text(u"Range"), 1},
+      {"absent values at the same place", script(withAbsentValue(0)), script(withAbsentValue(0)),
+       0},
+      {"same entries, other status records", script(oneReadValue(kI32, 0)),
+       [](tDescription& d) {
+         tScript s = oneReadValue(kI32, 0);
+         s[s.size() - 2] = tStreamCall::i32(-40);  // the record's code
+         readScript(d, s);
+       },
+       1},
+      {"foreign data type on both sides", script(oneReadValue(kI32, 9)),
+       script(oneReadValue(kI32, 9)), 0},
+      {"u32 object claiming data type 0", script(oneReadValue(kU32, 0)),
+       script(oneReadValue(kU32, 0)), 0},
+  };
+  for (const tCase& c : cases) {
+    tDescription a, b;
+    c.a(a);
+    c.b(b);
+    EXPECT_EQ(a == b, c.equal) << c.name;
+    EXPECT_EQ(b == a, c.equal) << c.name;
+  }
+}
+
+TEST_F(ConflictingAttributesTest, NaNAndForeignClassesMakeADescriptionUnequalToItself) {
+  tDescription nan;
+  nan.set(1, std::numeric_limits<f64>::quiet_NaN());
+  EXPECT_EQ(nan == nan, 0u);
+  tDescription copy(nan);
+  EXPECT_EQ(entriesOf(copy), entriesOf(nan));
+  EXPECT_EQ(copy == nan, 0u);
+
+  tDescription full;
+  setAllTypes(full);
+  EXPECT_EQ(full == full, 1u);
+}
+
+TEST_F(ConflictingAttributesTest, CopyAndCloneTakeEntriesAndStatus) {
+  tDescription source;
+  readScript(source, withAbsentValue(23));  // a warning, and an absent value
+  setAllTypes(source);
+
+  tDescription copy(source);
+  EXPECT_EQ(entriesOf(copy), entriesOf(source));
+  EXPECT_EQ(copy.getStatus().getCode(), 23);
+  for (u32 i = 0; i < source.getAttributeData().size(); ++i) {
+    const iVariantData* mine = copy.getAttributeData()[i].second;
+    EXPECT_TRUE(mine == nullptr || mine != source.getAttributeData()[i].second);
+  }
+
+  i32 status = 0;
+  nKAPLO100::iCloneable* cloned = source.clone(status);
+  ASSERT_EQ(status, 0);
+  auto* clone = static_cast<tDescription*>(cloned->___ZERAZADynamicCast(&tDescription::___classID));
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(entriesOf(*clone), entriesOf(source));
+  EXPECT_EQ(clone->getStatus().getCode(), 23);
+  EXPECT_STREQ(clone->getClass(status).getName(status),
+               "nVELDRA100::tConflictingAttributesStatusDescription");
+  // The copied values record the registry's class, with its library reference.
+  for (const nVELDRA100::tAttributeData& entry : clone->getAttributeData()) {
+    if (entry.second != nullptr) {
+      EXPECT_NE(entry.second->getTObjectClass(status).getLibrary(), nullptr);
+    }
+  }
+  delete cloned;
+
+  status = -8;
+  EXPECT_EQ(source.clone(status), nullptr);
+  EXPECT_EQ(status, -8);
+}
+
+TEST_F(ConflictingAttributesTest, CopyAndCloneOfAnErrorHoldingDescriptionAreEmpty) {
+  tDescription source;
+  readScript(source, withAbsentValue(-31));
+  source.set(4, wide(u"kept until destroyed"));
+  ASSERT_EQ(source.isValid(), 0u);
+
+  tDescription copy(source);
+  EXPECT_TRUE(copy.getAttributeData().empty());
+  EXPECT_EQ(copy.isValid(), 1u);
+  EXPECT_EQ(copy.getStatus().getCode(), 0);
+
+  i32 status = 0;
+  nKAPLO100::iCloneable* cloned = source.clone(status);
+  ASSERT_EQ(status, 0);
+  auto* clone = static_cast<tDescription*>(cloned->___ZERAZADynamicCast(&tDescription::___classID));
+  ASSERT_NE(clone, nullptr);
+  EXPECT_TRUE(clone->getAttributeData().empty());
+  EXPECT_EQ(clone->isValid(), 1u);
+  delete cloned;
+  // The source's value objects go back when it is destroyed, error and all (checked by the
+  // fixture's allocation count).
+}
+
+TEST_F(ConflictingAttributesTest, ClearDestroysValuesAndResetsTheStatus) {
+  tDescription d;
+  readScript(d, withAbsentValue(-12));
+  setAllTypes(d);
+  ASSERT_EQ(d.isValid(), 0u);
+  const i32 before = qelTestLiveAllocations();
+  d.clear();
+  EXPECT_TRUE(d.getAttributeData().empty());
+  EXPECT_EQ(d.getStatus().getCode(), 0);
+  // The seven value objects and the wide string's units went back, although the status record
+  // held an error; the list keeps its storage.
+  EXPECT_EQ(before - qelTestLiveAllocations(), 8);
+  d.set(1, i32{1});
+  EXPECT_EQ(entriesOf(d), (std::vector<tEntry>{{1, kI32, "0:1"}}));
+}
+
+// A registration under which the i32 class's factory makes u32 values instead, and whose
+// destroy callback counts what comes back.
+class tSubstitutedI32Class {
+ public:
+  tSubstitutedI32Class()
+      : registration_("zudirodTest::notAnI32", &makeU32, &destroyCounting, &identity_),
+        saved_(tVariantAttributeData<i32>::___myClassImplementation) {
+    destroyed_ = 0;
+    tVariantAttributeData<i32>::___myClassImplementation = &registration_;
+  }
+  ~tSubstitutedI32Class() { tVariantAttributeData<i32>::___myClassImplementation = saved_; }
+
+  static u32 destroyed() { return destroyed_; }
+
+ private:
+  static nKAPLO100::tObject* makeU32(i32& status) {
+    return tVariantAttributeData<u32>::staticGetClass(status).newInstance(status);
+  }
+  static void destroyCounting(nKAPLO100::tObject* object, i32& status) {
+    ++destroyed_;
+    if (status >= 0) delete object;
+  }
+
+  static inline u32 destroyed_ = 0;
+  u32 identity_ = 0;
+  nKAPLO100::tClassImplementation registration_;
+  nKAPLO100::tClassImplementation* saved_;
+};
+
+TEST_F(ConflictingAttributesTest, ValueOfTheWrongClassIsRecordedAndTheEntryKept) {
+  tDescription d;
+  {
+    tSubstitutedI32Class substitute;
+    d.set(5, i32{1});
+    EXPECT_EQ(tSubstitutedI32Class::destroyed(), 1u);
+  }
+  EXPECT_EQ(entriesOf(d), (std::vector<tEntry>{{5, "absent", ""}}));
+  EXPECT_EQ(d.getStatus().getCode(), nVELDRA100::kStatusWrongClass);
+  ASSERT_NE(d.getStatus().getImplementationObject(), nullptr);
+  EXPECT_STREQ(d.getStatus().getImplementationObject()->component, "zudirod");
+  EXPECT_STREQ(d.getStatus().getImplementationObject()->file,
+               "tConflictingAttributesStatusDescription");
+
+  // Later entries are still appended; the first error stays.
+  d.set(6, u32{2});
+  EXPECT_EQ(entriesOf(d), (std::vector<tEntry>{{5, "absent", ""}, {6, kU32, "1:2"}}));
+  EXPECT_EQ(d.getStatus().getCode(), nVELDRA100::kStatusWrongClass);
+}
+
+// Runs attempt(nth) for nth = 1, 2, ... until a run no longer reaches the failure it armed.
+// `attempt` arms qelTestFailAllocation(nth, false) right before the operation under test.
+void failEachAllocationInTurn(const std::function<void(u32)>& attempt) {
+  bool reached = true;
+  for (u32 nth = 1; reached; ++nth) {
+    attempt(nth);
+    reached = qelTestInjectedFailureReached();
+    qelTestStopFailingAllocations();
+  }
+}
+
+TEST_F(ConflictingAttributesTest, SetSurvivesEveryAllocationFailing) {
+  typedef std::function<void(tDescription&)> tSet;
+  const tSet sets[] = {
+      [](tDescription& d) { d.set(21, i32{-5}); },
+      [](tDescription& d) { d.set(21, u32{5}); },
+      [](tDescription& d) { d.set(21, u64(5, 6)); },
+      [](tDescription& d) { d.set(21, f64{5.5}); },
+      [](tDescription& d) { d.set(21, wide(u"Trigger source")); },
+  };
+  for (const tSet& set : sets) {
+    tDescription expected;
+    setAllTypes(expected);
+    set(expected);
+    const std::vector<tEntry> whole = entriesOf(expected);
+    failEachAllocationInTurn([&](u32 nth) {
+      const i32 live = qelTestLiveAllocations();
+      {
+        tDescription d;
+        setAllTypes(d);
+        qelTestFailAllocation(nth, false);
+        set(d);
+        qelTestStopFailingAllocations();
+        std::vector<tEntry> entries = entriesOf(d);
+        if (d.isValid() != 0) {
+          EXPECT_EQ(entries, whole) << "allocation " << nth;
+        } else {
+          // The earlier entries are intact; the new one is missing or came incomplete.
+          ASSERT_GE(entries.size() + 1, whole.size()) << "allocation " << nth;
+          EXPECT_EQ(std::vector<tEntry>(entries.begin(), entries.begin() + whole.size() - 1),
+                    std::vector<tEntry>(whole.begin(), whole.end() - 1))
+              << "allocation " << nth;
+          if (entries.size() == whole.size()) {
+            EXPECT_EQ(entries.back().id, 21);
+          }
+        }
+      }
+      EXPECT_EQ(qelTestLiveAllocations(), live) << "allocation " << nth;
+    });
+  }
+}
+
+TEST_F(ConflictingAttributesTest, ListWithoutStorageReportsAgainAfterClear) {
+  tDescription d;
+  // The first set makes the value object, then grows the list.
+  qelTestFailAllocation(2, false);
+  d.set(1, i32{1});
+  qelTestStopFailingAllocations();
+  EXPECT_TRUE(d.getAttributeData().empty());
+  EXPECT_EQ(d.getStatus().getCode(), nVELDRA100::kStatusContainerFailure);
+
+  d.clear();
+  EXPECT_EQ(d.getStatus().getCode(), 0);
+  d.set(1, i32{1});
+  EXPECT_EQ(entriesOf(d), (std::vector<tEntry>{{1, kI32, "0:1"}}));
+  EXPECT_EQ(d.getStatus().getCode(), nVELDRA100::kStatusContainerFailure);
+}
+
+TEST_F(ConflictingAttributesTest, CopyAndCloneSurviveEveryAllocationFailing) {
+  tDescription source;
+  setAllTypes(source);
+  failEachAllocationInTurn([&](u32 nth) {
+    qelTestFailAllocation(nth, false);
+    tDescription copy(source);
+    qelTestStopFailingAllocations();
+    if (copy.isValid() != 0) {
+      EXPECT_EQ(copy == source, 1u) << "allocation " << nth;
+    } else {
+      EXPECT_LE(copy.getAttributeData().size(), source.getAttributeData().size());
+    }
+  });
+  failEachAllocationInTurn([&](u32 nth) {
+    i32 status = 0;
+    qelTestFailAllocation(nth, false);
+    nKAPLO100::iCloneable* cloned = source.clone(status);
+    qelTestStopFailingAllocations();
+    if (cloned == nullptr) {
+      EXPECT_LT(status, 0) << "allocation " << nth;
+      return;
+    }
+    EXPECT_EQ(status, 0) << "allocation " << nth;
+    auto* clone =
+        static_cast<tDescription*>(cloned->___ZERAZADynamicCast(&tDescription::___classID));
+    ASSERT_NE(clone, nullptr);
+    if (clone->isValid() != 0) {
+      EXPECT_EQ(*clone == source, 1u) << "allocation " << nth;
+    }
+    delete cloned;
+  });
+}
+
+TEST_F(ConflictingAttributesTest, FailedValueCopyIsRecordedInTheCopy) {
+  tDescription source;
+  setAllTypes(source);
+  // Allocation 1 is the first value's clone: it and every later value come out absent.
+  qelTestFailAllocation(1, false);
+  tDescription copy(source);
+  qelTestStopFailingAllocations();
+  EXPECT_EQ(copy.getStatus().getCode(), kQelStatusOutOfMemory);
+  ASSERT_EQ(copy.getAttributeData().size(), source.getAttributeData().size());
+  for (const nVELDRA100::tAttributeData& entry : copy.getAttributeData()) {
+    EXPECT_EQ(entry.second, nullptr);
+  }
+}
+
+TEST_F(ConflictingAttributesTest, BrokerMakesAndDestroysDescriptionsByName) {
+  i32 status = 0;
+  nKAPLO100::tClass handle =
+      nKAPLO100::tClass::forName("nVELDRA100::tConflictingAttributesStatusDescription", status);
+  nKAPLO100::tObject* made = handle.newInstance(status);
+  ASSERT_EQ(status, 0);
+  auto* d = static_cast<tDescription*>(made->___ZERAZADynamicCast(&tDescription::___classID));
+  ASSERT_NE(d, nullptr);
+  setAllTypes(*d);
+  EXPECT_EQ(entriesOf(*d), kAllTypes);
+  handle.deleteInstance(made, status);
+  EXPECT_EQ(status, 0);
+}
+
+}  // namespace
