@@ -44,28 +44,9 @@ tDeviceGUIDStatusDescription* asDescription(nKAPLO100::tObject* object) {
       object->___ZERAZADynamicCast(&tDeviceGUIDStatusDescription::___classID));
 }
 
-void destroyDescription(nKAPLO100::tObject* object, i32& status) {
-  if (status >= 0 && object != nullptr) delete object;
-}
-
-// The class is registered here as the module's load registers it: identity first, then the
-// registration under its name with the class's own factory.
+// The class is registered when the module loads.
 class DeviceGuidDescriptionTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    tDeviceGUIDStatusDescription::___classID =
-        nKAPLO100::classIdentityValue(&tDeviceGUIDStatusDescription::___classID);
-    registration_ = new nKAPLO100::tClassImplementation(
-        tDeviceGUIDStatusDescription::___registeredName,
-        &nVELDRA100::tClassGlue<tDeviceGUIDStatusDescription>::factory, &destroyDescription,
-        &tDeviceGUIDStatusDescription::___classID);
-    tDeviceGUIDStatusDescription::___myClassImplementation = registration_;
-  }
-  static void TearDownTestSuite() {
-    tDeviceGUIDStatusDescription::___myClassImplementation = nullptr;
-    delete registration_;
-  }
-
   void SetUp() override { liveAtStart_ = qelTestLiveAllocations(); }
   void TearDown() override {
     qelTestStopFailingAllocations();
@@ -73,7 +54,6 @@ class DeviceGuidDescriptionTest : public ::testing::Test {
   }
 
  private:
-  static inline nKAPLO100::tClassImplementation* registration_ = nullptr;
   i32 liveAtStart_ = 0;
 };
 
