@@ -311,7 +311,12 @@ void convertNarrowToWideString(const tNarrowString& source, tWideString& target,
   const bool room = target.reserve(source.size());
   checkContainer(target, status, kSourceFile, __LINE__);
   if (!room) return;
-  for (unsigned char byte : source) target.push_back(static_cast<char16_t>(byte));
+  // The room is there: the string takes its length first, then every byte becomes its unit.
+  const u32 length = source.size();
+  target.resize(length);
+  char16_t* units = target.begin();
+  const char* bytes = source.data();
+  for (u32 i = 0; i < length; ++i) units[i] = static_cast<unsigned char>(bytes[i]);
 }
 
 }  // namespace nVELDRA100
