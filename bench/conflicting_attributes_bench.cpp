@@ -1,0 +1,378 @@
+// Conflicting attributes: set N entries into a new description, copy-construct and clone a
+// description of N entries, and write then read one through the broker's byte stream. The
+// values cycle through the five types (i32, u32, u64, f64, a short wide string); each is a
+// value object the description makes through the broker by class.
+//
+// Beside it, what a user would write with the standard library: a std::vector of (ID,
+// std::variant) pairs, filled by push_back, copied, and copied onto the heap for a clone; and a
+// protobuf message with one entry per attribute (a oneof of the five types), serialised into a
+// new string and parsed into a new message.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <google/protobuf/util/message_differencer.h>
+
+#include "bench_support.h"
+#include "kaplo/byte_stream.h"
+#include "payload.pb.h"
+#include "tConflictingAttributesStatusDescription.h"
+#include "tVariantAttributeData.h"
+
+namespace zudirodBench {
+namespace {
+
+using nVELDRA100::iVariantData;
+using nVELDRA100::tConflictingAttributesStatusDescription;
+using nVELDRA100::tVariantAttributeData;
+using nVELDRA100::tWideString;
+
+typedef tConflictingAttributesStatusDescription tDescription;
+typedef std::variant<std::int32_t, std::uint32_t, std::uint64_t, double, std::u16string> tValue;
+typedef std::vector<std::pair<std::int32_t, tValue>> tStdEntries;
+
+// The entries every case records: IDs from 1000 on, values of the five types in turn.
+tStdEntries makeEntries(long count) {
+  tStdEntries entries;
+  for (long i = 0; i < count; ++i) {
+    const std::int32_t id = static_cast<std::int32_t>(1000 + i);
+    switch (i % 5) {
+      case 0:
+        entries.emplace_back(id, static_cast<std::int32_t>(-7 * i));
+        break;
+      case 1:
+        entries.emplace_back(id, static_cast<std::uint32_t>(0xF0000000u + i));
+        break;
+      case 2:
+        entries.emplace_back(id, static_cast<std::uint64_t>(0x123456789ull * i));
+        break;
+      case 3:
+        entries.emplace_back(id, 0.25 * static_cast<double>(i));
+        break;
+      default:
+        entries.emplace_back(id,
+                             u"range " + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)));
+        break;
+    }
+  }
+  return entries;
+}
+
+tWideString wideOf(const std::u16string& text) {
+  return tWideString(text.data(), static_cast<u32>(text.size()));
+}
+
+void record(tDescription& description, const tStdEntries& entries) {
+  for (const auto& [id, value] : entries) {
+    switch (value.index()) {
+      case 0:
+        description.set(id, std::get<0>(value));
+        break;
+      case 1:
+        description.set(id, std::get<1>(value));
+        break;
+      case 2:
+        description.set(id, u64(std::get<2>(value)));
+        break;
+      case 3:
+        description.set(id, std::get<3>(value));
+        break;
+      default:
+        description.set(id, wideOf(std::get<4>(value)));
+        break;
+    }
+  }
+}
+
+template <class T>
+const tVariantAttributeData<T>* as(const iVariantData& value) {
+  return static_cast<const tVariantAttributeData<T>*>(
+      value.___ZERAZADynamicCast(&tVariantAttributeData<T>::___classID));
+}
+
+// The description's entries in the standard form; false when a value is absent or of no known
+// class.
+bool entriesOf(const tDescription& description, tStdEntries& entries) {
+  entries.clear();
+  for (const nVELDRA100::tAttributeData& data : description.getAttributeData()) {
+    if (data.second == nullptr) return false;
+    const iVariantData& value = *data.second;
+    if (auto* v = as<i32>(value)) {
+      entries.emplace_back(data.first, v->getValue());
+    } else if (auto* v = as<u32>(value)) {
+      entries.emplace_back(data.first, v->getValue());
+    } else if (auto* v = as<u64>(value)) {
+      entries.emplace_back(data.first, v->getValue().value());
+    } else if (auto* v = as<f64>(value)) {
+      entries.emplace_back(data.first, v->getValue());
+    } else if (auto* v = as<tWideString>(value)) {
+      const tWideString text = v->getValue();
+      entries.emplace_back(data.first, std::u16string(text.data(), text.size()));
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string bytesOf(const std::u16string& text) {
+  std::string bytes;
+  for (char16_t unit : text) {
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+    bytes.push_back(static_cast<char>(unit >> 8));
+  }
+  return bytes;
+}
+
+std::u16string unitsOf(const std::string& bytes) {
+  std::u16string text;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                         static_cast<unsigned char>(bytes[i + 1]) << 8));
+  }
+  return text;
+}
+
+zudirod_bench::ConflictingAttributes messageOf(const tStdEntries& entries, i32 status) {
+  zudirod_bench::ConflictingAttributes message;
+  for (const auto& [id, value] : entries) {
+    zudirod_bench::AttributeEntry& entry = *message.add_entries();
+    entry.set_attribute_id(id);
+    switch (value.index()) {
+      case 0:
+        entry.set_i32(std::get<0>(value));
+        break;
+      case 1:
+        entry.set_u32(std::get<1>(value));
+        break;
+      case 2:
+        entry.set_u64(std::get<2>(value));
+        break;
+      case 3:
+        entry.set_f64(std::get<3>(value));
+        break;
+      default:
+        entry.set_wide_string(bytesOf(std::get<4>(value)));
+        break;
+    }
+  }
+  message.set_status(status);
+  return message;
+}
+
+tStdEntries entriesOf(const zudirod_bench::ConflictingAttributes& message) {
+  tStdEntries entries;
+  for (const zudirod_bench::AttributeEntry& entry : message.entries()) {
+    switch (entry.value_case()) {
+      case zudirod_bench::AttributeEntry::kI32:
+        entries.emplace_back(entry.attribute_id(), entry.i32());
+        break;
+      case zudirod_bench::AttributeEntry::kU32:
+        entries.emplace_back(entry.attribute_id(), entry.u32());
+        break;
+      case zudirod_bench::AttributeEntry::kU64:
+        entries.emplace_back(entry.attribute_id(), entry.u64());
+        break;
+      case zudirod_bench::AttributeEntry::kF64:
+        entries.emplace_back(entry.attribute_id(), entry.f64());
+        break;
+      default:
+        entries.emplace_back(entry.attribute_id(), unitsOf(entry.wide_string()));
+        break;
+    }
+  }
+  return entries;
+}
+
+// The source of the copy, clone and stream cases, made once per size.
+struct tSource {
+  explicit tSource(long count) : entries(makeEntries(count)) {
+    record(description, entries);
+    message = messageOf(entries, description.getStatus().getCode());
+  }
+
+  tStdEntries entries;
+  tDescription description;
+  zudirod_bench::ConflictingAttributes message;
+};
+
+const tSource& sourceOf(long count) {
+  static std::map<long, std::unique_ptr<tSource>> made;
+  std::unique_ptr<tSource>& source = made[count];
+  if (source == nullptr) source = std::make_unique<tSource>(count);
+  return *source;
+}
+
+// The clone as a description, or null.
+tDescription* cloneOf(const tDescription& source, i32& status) {
+  nKAPLO100::iCloneable* cloned = source.clone(status);
+  if (cloned == nullptr) return nullptr;
+  return static_cast<tDescription*>(cloned->___ZERAZADynamicCast(&tDescription::___classID));
+}
+
+i32 roundTrip(const tDescription& source, tDescription& copy) {
+  nKAPLO100::tByteStreamWriter writer;
+  i32 status = 0;
+  source.writeExternal(writer, status);
+  nKAPLO100::tByteStreamReader reader(writer.data(), writer.size());
+  copy.readExternal(reader, status);
+  return status >= 0 && reader.remaining() != 0 ? -1 : status;
+}
+
+void protobufRoundTrip(const zudirod_bench::ConflictingAttributes& source,
+                       zudirod_bench::ConflictingAttributes& parsed) {
+  std::string wire;
+  source.SerializeToString(&wire);
+  parsed.ParseFromString(wire);
+}
+
+// Ours against the standard entries: the same IDs, types and values in the same order.
+std::string compareWith(const tDescription& ours, const tStdEntries& baseline, const char* what) {
+  tStdEntries entries;
+  if (!ours.isValid()) return std::string(what) + ": description invalid";
+  if (!entriesOf(ours, entries)) return std::string(what) + ": a value is absent or unknown";
+  if (entries != baseline) return std::string(what) + ": entries differ from the baseline's";
+  return std::string();
+}
+
+std::string compareAll(long count) {
+  const tSource& source = sourceOf(count);
+  tDescription recorded;
+  record(recorded, source.entries);
+  std::string mismatch = compareWith(recorded, source.entries, "set");
+  if (!mismatch.empty()) return mismatch;
+
+  const tStdEntries stdCopy(source.entries);
+  tDescription copy(source.description);
+  mismatch = compareWith(copy, stdCopy, "copy");
+  if (!mismatch.empty()) return mismatch;
+  if (!(copy == source.description)) return "copy: unequal to its source";
+
+  i32 status = 0;
+  tDescription* clone = cloneOf(source.description, status);
+  if (clone == nullptr || status != 0) return "clone: none made";
+  mismatch = compareWith(*clone, *std::make_unique<tStdEntries>(source.entries), "clone");
+  const bool equal = *clone == source.description;
+  delete clone;
+  if (!mismatch.empty()) return mismatch;
+  if (!equal) return "clone: unequal to its source";
+
+  tDescription read;
+  if (roundTrip(source.description, read) != 0) return "stream: round trip failed";
+  zudirod_bench::ConflictingAttributes parsed;
+  protobufRoundTrip(source.message, parsed);
+  if (!google::protobuf::util::MessageDifferencer::Equals(parsed, source.message)) {
+    return "stream: protobuf message parsed differs from the one serialised";
+  }
+  mismatch = compareWith(read, entriesOf(parsed), "stream");
+  if (!mismatch.empty()) return mismatch;
+  if (!(read == source.description)) return "stream: read back unequal to the one written";
+  return std::string();
+}
+
+void perEntry(benchmark::State& state) {
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void timeSet(benchmark::State& state) {
+  const tSource& source = sourceOf(state.range(0));
+  for (auto _ : state) {
+    tDescription description;
+    record(description, source.entries);
+    benchmark::DoNotOptimize(description.getAttributeData().begin());
+  }
+  perEntry(state);
+}
+
+void timeStdSet(benchmark::State& state) {
+  const tSource& source = sourceOf(state.range(0));
+  for (auto _ : state) {
+    tStdEntries entries;
+    for (const auto& entry : source.entries) entries.push_back(entry);
+    benchmark::DoNotOptimize(entries.data());
+  }
+  perEntry(state);
+}
+
+void timeCopy(benchmark::State& state) {
+  const tSource& source = sourceOf(state.range(0));
+  for (auto _ : state) {
+    tDescription copy(source.description);
+    benchmark::DoNotOptimize(copy.getAttributeData().begin());
+  }
+  perEntry(state);
+}
+
+void timeStdCopy(benchmark::State& state) {
+  const tSource& source = sourceOf(state.range(0));
+  for (auto _ : state) {
+    tStdEntries copy(source.entries);
+    benchmark::DoNotOptimize(copy.data());
+  }
+  perEntry(state);
+}
+
+void timeClone(benchmark::State& state) {
+  const tSource& source = sourceOf(state.range(0));
+  for (auto _ : state) {
+    i32 status = 0;
+    tDescription* clone = cloneOf(source.description, status);
+    benchmark::DoNotOptimize(clone);
+    delete clone;
+  }
+  perEntry(state);
+}
+
+void timeStdClone(benchmark::State& state) {
+  const tSource& source = sourceOf(state.range(0));
+  for (auto _ : state) {
+    auto clone = std::make_unique<tStdEntries>(source.entries);
+    benchmark::DoNotOptimize(clone.get());
+  }
+  perEntry(state);
+}
+
+void timeStream(benchmark::State& state) {
+  const tSource& source = sourceOf(state.range(0));
+  for (auto _ : state) {
+    tDescription read;
+    i32 status = roundTrip(source.description, read);
+    benchmark::DoNotOptimize(status);
+  }
+  perEntry(state);
+}
+
+void timeProtobuf(benchmark::State& state) {
+  const tSource& source = sourceOf(state.range(0));
+  for (auto _ : state) {
+    zudirod_bench::ConflictingAttributes parsed;
+    protobufRoundTrip(source.message, parsed);
+    benchmark::DoNotOptimize(parsed.entries().data());
+  }
+  perEntry(state);
+}
+
+void registerPair(const std::string& caseName, void (*ours)(benchmark::State&),
+                  const std::string& baseline, void (*theirs)(benchmark::State&)) {
+  atSizes(registerCase(caseName, "ours", ours), 100, 1000, 10000);
+  atSizes(registerCase(caseName, baseline, theirs), 100, 1000, 10000);
+}
+
+void registerConflictingAttributes() {
+  for (long count : {100L, 1000L, 10000L}) {
+    registerCheck("conflicting/" + std::to_string(count), [count] { return compareAll(count); });
+  }
+  registerPair("conflicting_set", timeSet, "std_vector_variant", timeStdSet);
+  registerPair("conflicting_copy", timeCopy, "std_vector_variant", timeStdCopy);
+  registerPair("conflicting_clone", timeClone, "std_vector_variant", timeStdClone);
+  registerPair("conflicting_stream", timeStream, "protobuf", timeProtobuf);
+}
+
+const tRegistration kRegistration(registerConflictingAttributes);
+
+}  // namespace
+}  // namespace zudirodBench
