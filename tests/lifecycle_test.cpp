@@ -2,6 +2,7 @@
 // the entry routine's order of phases and event log calls with a recording dispatcher, and the
 // module itself, which its loader has already attached once when the tests start.
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -255,9 +256,20 @@ TEST_F(ModuleEntryTest, ThreadReasonsDispatchWithoutLogging) {
 }
 
 // The module as its loader left it: attached once, its classes registered. Every test gives it
-// back in that state.
-const char* const kModuleClasses[] = {"nVELDRA100::tGenericStatusDescription",
-                                      "nVELDRA100::tGenericStatusDescriptionWithF64"};
+// back in that state. The registry lists the module's classes newest first.
+const char* const kModuleClasses[] = {
+    "nVELDRA100::tVariantAttributeData<_STL::wstring>",
+    "nVELDRA100::tVariantAttributeData<f64>",
+    "nVELDRA100::tVariantAttributeData<u64>",
+    "nVELDRA100::tVariantAttributeData<u32>",
+    "nVELDRA100::tVariantAttributeData<i32>",
+    "nVELDRA100::tGenericStatusDescription",
+    "nVELDRA100::tDeviceGUIDStatusDescription",
+    "nVELDRA100::tGenericStatusDescriptionWithF64",
+    "nVELDRA100::tConflictingAttributesStatusDescription",
+    "nVELDRA100::iVariantData",
+};
+constexpr u32 kModuleClassCount = std::size(kModuleClasses);
 
 i32 moduleCount() { return getModuleLifecycleState().initialisationCount; }
 
@@ -288,7 +300,7 @@ class ModuleTest : public ::testing::Test {
     ASSERT_EQ(moduleCount(), 0);
     unloadedNames_ = registeredNames();
     unloadedLive_ = qelTestLiveAllocations();
-    ASSERT_EQ(unloadedNames_.size() + 2, registeredAtStart_.size());
+    ASSERT_EQ(unloadedNames_.size() + kModuleClassCount, registeredAtStart_.size());
   }
   void expectUnloaded() {
     EXPECT_EQ(registeredNames(), unloadedNames_);
@@ -308,10 +320,8 @@ class ModuleTest : public ::testing::Test {
 TEST_F(ModuleTest, LoadRegisteredTheClassesInOrder) {
   const tLifecycleState& state = getModuleLifecycleState();
   EXPECT_EQ(state.tableRun, 1);
-  ASSERT_GE(registeredAtStart_.size(), 2u);
-  // Newest first: the generic description was registered last.
-  EXPECT_EQ(registeredAtStart_[0], kModuleClasses[0]);
-  EXPECT_EQ(registeredAtStart_[1], kModuleClasses[1]);
+  ASSERT_GE(registeredAtStart_.size(), kModuleClassCount);
+  for (u32 i = 0; i < kModuleClassCount; ++i) EXPECT_EQ(registeredAtStart_[i], kModuleClasses[i]);
 
   using nVELDRA100::tGenericStatusDescription;
   using nVELDRA100::tGenericStatusDescriptionWithF64;
@@ -319,9 +329,9 @@ TEST_F(ModuleTest, LoadRegisteredTheClassesInOrder) {
             nKAPLO100::classIdentityValue(&tGenericStatusDescription::___classID));
   EXPECT_EQ(tGenericStatusDescriptionWithF64::___classID,
             nKAPLO100::classIdentityValue(&tGenericStatusDescriptionWithF64::___classID));
-  EXPECT_EQ(nKAPLO100::tClassImplementation::find(kModuleClasses[0]),
+  EXPECT_EQ(nKAPLO100::tClassImplementation::find("nVELDRA100::tGenericStatusDescription"),
             tGenericStatusDescription::___myClassImplementation);
-  EXPECT_EQ(nKAPLO100::tClassImplementation::find(kModuleClasses[1]),
+  EXPECT_EQ(nKAPLO100::tClassImplementation::find("nVELDRA100::tGenericStatusDescriptionWithF64"),
             tGenericStatusDescriptionWithF64::___myClassImplementation);
 }
 
@@ -407,7 +417,7 @@ TEST_F(ModuleTest, AllocationFailureInPhase0LeavesNothingAfterPhase1) {
     if (!reached) break;
     if (moduleCount() == 1) {
       ++builtRuns;
-      EXPECT_EQ(kaploTestRegisteredClassCount(), unloadedCount + 2);
+      EXPECT_EQ(kaploTestRegisteredClassCount(), unloadedCount + kModuleClassCount);
     } else {
       ++unbuiltRuns;
       EXPECT_EQ(moduleCount(), 0);
@@ -418,9 +428,10 @@ TEST_F(ModuleTest, AllocationFailureInPhase0LeavesNothingAfterPhase1) {
     if (moduleCount() == -1) ssMain(0);  // the unbuilt module counted the teardown
     ASSERT_EQ(moduleCount(), 0);
   }
-  // First the room for the count's entry and one per class, then one name per class.
-  EXPECT_EQ(unbuiltRuns, 3u);
-  EXPECT_EQ(builtRuns, 2u);
+  // First the room for one termination entry per initialiser (the count, one per class and one
+  // per kept variant object), then one name per class and the five kept objects.
+  EXPECT_EQ(unbuiltRuns, 1 + kModuleClassCount + 5);
+  EXPECT_EQ(builtRuns, kModuleClassCount + 5);
   EXPECT_EQ(moduleCount(), 1) << "the run without failure built the module";
   EXPECT_EQ(registeredNames(), registeredAtStart_);
 }

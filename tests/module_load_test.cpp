@@ -20,6 +20,9 @@
 
 namespace {
 
+// The module registers ten classes at load.
+constexpr u32 kModuleClassCount = 10;
+
 #if defined(_WIN32)
 typedef HMODULE tModule;
 tModule loadModule() { return LoadLibraryW(L"zudirod.dll"); }
@@ -90,9 +93,9 @@ TEST_F(ModuleLoadTest, LoadRegistersAndUnloadWithdrawsEverything) {
     ASSERT_NE(module, nullptr);
     EXPECT_EQ(loggedPhases(), (std::vector<i32>{0, 2}));
     std::vector<std::string> loaded = registeredNames();
-    ASSERT_EQ(loaded.size(), before + 2);
-    EXPECT_EQ(loaded[0], "nVELDRA100::tGenericStatusDescription");
-    EXPECT_EQ(loaded[1], "nVELDRA100::tGenericStatusDescriptionWithF64");
+    ASSERT_EQ(loaded.size(), before + kModuleClassCount);
+    EXPECT_EQ(loaded.front(), "nVELDRA100::tVariantAttributeData<_STL::wstring>");
+    EXPECT_EQ(loaded.back(), "nVELDRA100::iVariantData");
 
     void* dispatcher = findSymbol(module, "ssMain");
     ASSERT_NE(dispatcher, nullptr);
@@ -108,7 +111,8 @@ TEST_F(ModuleLoadTest, LoadRegistersAndUnloadWithdrawsEverything) {
     ASSERT_FALSE(isMapped()) << "the loader kept the module mapped";
     EXPECT_EQ(loggedPhases(), (std::vector<i32>{0, 2, 3, 1}));
     // Phase 0 registers after its log; phase 1 withdraws before its log.
-    EXPECT_EQ(gRegisteredAtLog, (std::vector<u32>{before, before + 2, before + 2, before}));
+    EXPECT_EQ(gRegisteredAtLog, (std::vector<u32>{before, before + kModuleClassCount,
+                                                  before + kModuleClassCount, before}));
     EXPECT_EQ(registeredNames(), namesBefore_);
     EXPECT_EQ(qelTestLiveAllocations(), liveBefore_);
   }
@@ -120,7 +124,7 @@ TEST_F(ModuleLoadTest, MisfittingDependencyIsTracedAndTheLoadGoesOn) {
   tModule module = loadModule();
   ASSERT_NE(module, nullptr);
   const std::vector<zudirodTest::tTracedCheck> checks = zudirodTest::tracedChecks();
-  EXPECT_EQ(registeredNames().size(), namesBefore_.size() + 2);
+  EXPECT_EQ(registeredNames().size(), namesBefore_.size() + kModuleClassCount);
   EXPECT_EQ(loggedPhases(), (std::vector<i32>{0, 2}));
   ASSERT_TRUE(unloadModule(module));
 

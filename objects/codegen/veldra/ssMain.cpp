@@ -43,9 +43,8 @@ void keepObject() {
   addTerminationEntry(gModule, &releaseDefaultObject<T>);
 }
 
-// The count first, then one line per registration step; unload undoes them in reverse. The full
-// order is iVariantData, the kept variant objects, then the descriptions (conflicting attributes,
-// generic with f64, device GUID, generic), then the variant classes; each joins in its place.
+// The count first, then one line per registration step in load order; unload undoes them in
+// reverse.
 constexpr tLifecycleAction kModuleInitialisers[] = {
     &startCount,
     &registerClass<iVariantData>,
