@@ -1,0 +1,291 @@
+#!/usr/bin/env python3
+"""The zudirod tool's subcommands, run as a user runs them.
+
+  tool_test.py --tool PATH [--emulator WINE]
+
+The demo must pass every step and save its stream; the dump of that stream must show exactly
+the values the demo records (listed below, as demoDescriptions.cpp sets them); every
+truncation of the stream must be refused with exit code 1 and a byte offset, except the cuts
+that fall between two whole objects, which are shorter streams that dump cleanly.
+"""
+
+import argparse
+import concurrent.futures
+import json
+import os
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import uuid
+
+ARGS = None
+
+STEPS = [
+    "Load the module",
+    "Record a conflicting-attributes description",
+    "Record a generic description with f64 values",
+    "Write both as objects to a byte stream",
+    "Read them back",
+    "Compare",
+    "Copy",
+    "Clone",
+    "Destroy",
+    "Unload the module",
+]
+
+CONFLICTING = "nVELDRA100::tConflictingAttributesStatusDescription"
+GENERIC = "nVELDRA100::tGenericStatusDescriptionWithF64"
+
+
+def guid_text(*words):
+    """The registry form of a GUID held as four little-endian words, by Python's own uuid."""
+    return "{" + str(uuid.UUID(bytes_le=struct.pack("<4I", *words))).upper() + "}"
+
+
+# What the demo records: (attribute ID, value class, data type, value) per entry.
+EXPECTED_ENTRIES = [
+    (0x1150, "nVELDRA100::tVariantAttributeData<i32>", 0, -5),
+    (0x1151, "nVELDRA100::tVariantAttributeData<u32>", 1, 48000),
+    (0x1152, "nVELDRA100::tVariantAttributeData<u64>", 2, (1 << 40) + 2),
+    (0x1153, "nVELDRA100::tVariantAttributeData<f64>", 3, 0.1),
+    (0x1154, "nVELDRA100::tVariantAttributeData<_STL::wstring>", 4, "range 0 .. 10 V"),
+]
+
+EXPECTED_GUID = guid_text(0x12345678, 0x9ABCDEF0, 0x01020304, 0x05060708)
+
+# (usage, data type, count, what the element owns) per control element of the generic
+# description, in recording order.
+EXPECTED_ELEMENTS = [
+    (1, -1, 0, {}),
+    (2, 0, 1, {"values": [-7]}),
+    (3, 1, 1, {"values": [4000000000]}),
+    (4, 2, 2, {"values": [0.1, -2.5e-3]}),
+    (5, 3, 1, {"values": [EXPECTED_GUID]}),
+    (6, 4, 1, {"values": ["input out of range"]}),
+    (7, 4, 1, {"values": ["channel 3"]}),
+    (8, 6, 1, {"values": [0xFEDCBA9876543210]}),
+    (9, 7, 1, {"values": [0x1160]}),
+    (43, 8, 1, {"attributeID": 0x1161}),
+    (83, 1, 1, {"values": [10]}),
+    (10, 9, 1, {"attributeID": 0x1162, "values": [3]}),
+]
+
+EXPECTED_VECTORS = {
+    "f64Values": [0.1, -2.5e-3],
+    "i32Values": [-7, 0x1160, 0x1161, 0x1162, 3],
+    "u32Values": [4000000000, 10],
+    "u64Values": [0xFEDCBA9876543210],
+    "guids": [EXPECTED_GUID],
+    "wideStrings": ["input out of range", "channel 3"],
+}
+
+SUCCESS_STATUS = {"code": 0, "codeMeaning": "success", "hasOrigin": 0}
+
+
+def run(arguments, stdin=None, cwd=None):
+    """Runs the tool; its output goes through files, not pipes: processes that Wine starts in
+    the background inherit the tool's output and would hold a pipe open after the tool ends."""
+    command = ([ARGS.emulator] if ARGS.emulator else []) + [ARGS.tool] + arguments
+    environment = dict(os.environ)
+    environment.setdefault("WINEDEBUG", "-all")
+    with tempfile.TemporaryFile() as stdout, tempfile.TemporaryFile() as stderr:
+        result = subprocess.run(command, input=stdin, cwd=cwd, env=environment, stdout=stdout,
+                                stderr=stderr, timeout=120)
+        stdout.seek(0)
+        stderr.seek(0)
+        return subprocess.CompletedProcess(command, result.returncode, stdout.read(),
+                                           stderr.read())
+
+
+def text(output):
+    return output.decode("utf-8", errors="replace").replace("\r\n", "\n")
+
+
+def encode_object(name, body):
+    return b"\x06" + struct.pack("<I", len(name)) + name + body + b"\x07"
+
+
+class ToolTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.directory = tempfile.TemporaryDirectory()
+        cls.demo = run(["demo", "--out", "demo.bin"], cwd=cls.directory.name)
+        cls.stream = b""
+        path = os.path.join(cls.directory.name, "demo.bin")
+        if os.path.exists(path):
+            with open(path, "rb") as saved:
+                cls.stream = saved.read()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.directory.cleanup()
+
+    def dump_json(self, stream):
+        result = run(["dump", "-", "--json"], stdin=stream)
+        self.assertEqual(result.returncode, 0, text(result.stderr))
+        return json.loads(result.stdout)
+
+    def test_help_documents_commands_and_exit_codes(self):
+        for arguments in (["--help"], ["demo", "--help"], ["dump", "--help"]):
+            result = run(arguments)
+            self.assertEqual(result.returncode, 0, arguments)
+            output = text(result.stdout)
+            self.assertIn("Usage: zudirod", output)
+            for code in range(5):
+                self.assertRegex(output, r"(?m)^  %d  \S" % code, arguments)
+
+    def test_usage_errors_exit_2(self):
+        for arguments in ([], ["frobnicate"], ["dump", "--bogus"], ["dump", "a", "b"],
+                          ["demo", "--out"], ["demo", "extra"]):
+            result = run(arguments)
+            self.assertEqual(result.returncode, 2, arguments)
+            self.assertEqual(result.stdout, b"", arguments)
+
+    def test_missing_input_exits_3(self):
+        result = run(["dump", "no-such-file.bin"], cwd=self.directory.name)
+        self.assertEqual(result.returncode, 3)
+        self.assertIn("no-such-file.bin", text(result.stderr))
+
+    def test_demo_passes_every_step_and_saves_its_stream(self):
+        output = text(self.demo.stdout)
+        self.assertEqual(self.demo.returncode, 0, output + text(self.demo.stderr))
+        for number, title in enumerate(STEPS, 1):
+            self.assertIn("[%d/%d] %s\n" % (number, len(STEPS), title), output)
+        self.assertNotIn("FAILED", output)
+        self.assertIn("Stream size: %d bytes" % len(self.stream), output)
+        self.assertIn("demo: every step came out as expected", output)
+
+    def test_dump_shows_the_values_the_demo_wrote(self):
+        dump = self.dump_json(self.stream)
+        self.assertEqual(dump["size"], len(self.stream))
+        conflicting, generic = dump["values"]
+        self.assertEqual((conflicting["class"], conflicting["known"]), (CONFLICTING, True))
+        self.assertEqual((generic["class"], generic["known"]), (GENERIC, True))
+        self.assertEqual((conflicting["offset"], generic["end"]), (0, len(self.stream)))
+        self.assertEqual(conflicting["end"], generic["offset"])
+
+        fields = conflicting["fields"]
+        entries = [(e["attributeID"], e["value"]["class"], e["value"]["fields"]["dataType"],
+                    e["value"]["fields"]["value"]) for e in fields["entries"]]
+        self.assertEqual(entries, EXPECTED_ENTRIES)
+        self.assertTrue(all(e["present"] == 1 for e in fields["entries"]))
+        self.assertEqual(fields["status"], SUCCESS_STATUS)
+
+        fields = generic["fields"]
+        for name, values in EXPECTED_VECTORS.items():
+            self.assertEqual(fields[name], values, name)
+        elements = []
+        for element in fields["controlElements"]:
+            owned = {key: element[key] for key in ("attributeID", "values") if key in element}
+            elements.append((element["usage"], element["dataType"], element["count"], owned))
+            self.assertNotIn("missing", element)
+        self.assertEqual(elements, EXPECTED_ELEMENTS)
+        self.assertFalse([name for name in fields if name.startswith("unowned")])
+        self.assertEqual(fields["status"], SUCCESS_STATUS)
+
+    def test_json_output_passes_json_tool(self):
+        result = run(["dump", "--json", "-"], stdin=self.stream)
+        self.assertEqual(result.returncode, 0)
+        checked = subprocess.run([sys.executable, "-m", "json.tool"], input=result.stdout,
+                                 capture_output=True)
+        self.assertEqual(checked.returncode, 0, text(checked.stderr))
+
+    def test_text_dump_names_classes_fields_and_values(self):
+        result = run(["dump", "demo.bin"], cwd=self.directory.name)
+        self.assertEqual(result.returncode, 0, text(result.stderr))
+        output = text(result.stdout)
+        self.assertEqual(output, text(run(["dump"], stdin=self.stream).stdout))
+        self.assertIn("stream of %d bytes, 2 top-level values" % len(self.stream), output)
+        for expected in ("[0] object " + CONFLICTING + " (offset 0, ",
+                         "[1] object " + GENERIC + " (offset ",
+                         'value: "range 0 .. 10 V"', "attributeID: 4432",
+                         "[9] usage: 43 (attribute name), dataType: 8 (attribute name), count: 1, "
+                         "attributeID: 4449",
+                         "guids (1): " + EXPECTED_GUID,
+                         "status: code: 0 (success), hasOrigin: 0"):
+            self.assertIn(expected, output)
+
+    def test_every_truncation_is_refused_with_an_offset(self):
+        self.assertTrue(self.stream)
+        dump = self.dump_json(self.stream)
+        ends = [value["end"] for value in dump["values"]]
+        def dump_prefix(length):
+            return length, run(["dump", "-"], stdin=self.stream[:length])
+
+        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+            results = list(pool.map(dump_prefix, range(len(self.stream))))
+        for length, result in results:
+            if length in ends:
+                # A cut between whole objects leaves a shorter, sound stream.
+                self.assertEqual(result.returncode, 0, "length %d" % length)
+                whole = ends.index(length) + 1
+                self.assertIn(b"%d top-level value" % whole, result.stdout)
+                continue
+            message = text(result.stderr)
+            self.assertEqual(result.returncode, 1, "length %d: %s" % (length, message))
+            self.assertEqual(result.stdout, b"", "length %d" % length)
+            found = re.search(r"corrupt stream at byte offset (\d+): expected ", message)
+            self.assertTrue(found, "length %d: %s" % (length, message))
+            self.assertLessEqual(int(found.group(1)), length, message)
+
+    def test_hostile_streams_are_refused(self):
+        huge_count = encode_object(CONFLICTING.encode(), b"\x02" + struct.pack("<I", 0xFFFFFFFF))
+        wrong_tag = encode_object(GENERIC.encode(), b"\x01" + struct.pack("<i", 0))
+        empty_vectors = (b"\x02" + struct.pack("<I", 0)) * 6
+        bad_origin = encode_object(b"nVELDRA100::tGenericStatusDescription", empty_vectors +
+                                   b"\x01" + struct.pack("<i", 0) + b"\x02" + struct.pack("<I", 2))
+        nested = b""
+        for _ in range(33):
+            nested = encode_object(b"deep", nested)
+        cases = [
+            (huge_count, 5 + len(CONFLICTING) + 5, "entries[0]"),
+            (wrong_tag, 5 + len(GENERIC), "the count of f64Values"),
+            (bad_origin, 5 + 37 + 30 + 5, "hasOrigin of the status record"),
+            (nested, 32 * 9, "nest deeper than 32"),
+            (b"\x07", 0, "no object open"),
+            (b"\x06" + struct.pack("<I", 0), 0, "class name is empty"),
+            (b"\x06" + struct.pack("<I", 300) + b"x" * 300 + b"\x07", 0, "300 bytes long"),
+            (b"\x06" + struct.pack("<I", 3) + b"a\x00b\x07", 0, "zero byte"),
+            (b"\x05" + struct.pack("<I", 0x80000000), 0, "2147483648 units"),
+        ]
+        for stream, offset, expected in cases:
+            result = run(["dump", "-"], stdin=stream)
+            message = text(result.stderr)
+            self.assertEqual(result.returncode, 1, message)
+            self.assertIn("at byte offset %d: " % offset, message)
+            self.assertIn(expected, message)
+
+    def test_unknown_classes_show_their_raw_values(self):
+        inner = encode_object(b"other::tInner", b"\x04" + struct.pack("<d", float("inf")))
+        body = (b"\x01" + struct.pack("<i", -3) + b"\x03" + struct.pack("<Q", 1 << 63) +
+                b"\x05" + struct.pack("<I", 2) + "\u00e9\"".encode("utf-16-le") + inner)
+        stream = encode_object(b"other::tOuter", body) + b"\x02" + struct.pack("<I", 9)
+        outer, trailing = self.dump_json(stream)["values"]
+        self.assertEqual((outer["class"], outer["known"]), ("other::tOuter", False))
+        raw = [(v["type"], v["value"]) for v in outer["values"][:3]]
+        self.assertEqual(raw, [("i32", -3), ("u64", 1 << 63), ("wide string", "\u00e9\"")])
+        self.assertEqual(outer["values"][3]["class"], "other::tInner")
+        self.assertEqual(outer["values"][3]["values"][0]["value"], "Infinity")
+        self.assertEqual((trailing["type"], trailing["value"]), ("u32", 9))
+        # 32 nested objects are as deep as the broker goes: still a sound stream.
+        nested = b""
+        for _ in range(32):
+            nested = encode_object(b"deep", nested)
+        self.assertEqual(len(self.dump_json(nested)["values"]), 1)
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tool", required=True)
+    parser.add_argument("--emulator")
+    ARGS, rest = parser.parse_known_args()
+    ARGS.tool = os.path.abspath(ARGS.tool)
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()

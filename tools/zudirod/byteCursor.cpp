@@ -1,0 +1,204 @@
+#include "byteCursor.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "kaplo/byte_stream.h"
+
+namespace zudirodTool {
+
+namespace {
+
+using namespace nKAPLO100;
+
+// Tag and u32 length that open a wide string or an object.
+constexpr u32 kLengthHeaderSize = 5;
+
+std::string hexByte(u8 value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(value));
+  return text;
+}
+
+std::string describeTag(u8 tag) {
+  const char* kind = tagKindName(tag);
+  if (kind == nullptr) return "an unknown tag " + hexByte(tag);
+  return std::string(kind) + ", tag " + hexByte(tag);
+}
+
+std::string describeFound(u8 tag) {
+  const char* kind = tagKindName(tag);
+  if (kind == nullptr) return describeTag(tag);
+  return std::string(kind) + " (tag " + hexByte(tag) + ")";
+}
+
+// The payload that follows the tag of a fixed-size value, in bytes.
+u32 payloadSize(u8 tag) {
+  switch (tag) {
+    case kTagI32:
+    case kTagU32:
+      return 4;
+    case kTagU64:
+    case kTagF64:
+      return 8;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+const char* tagKindName(u8 tag) {
+  switch (tag) {
+    case kTagI32:
+      return "i32";
+    case kTagU32:
+      return "u32";
+    case kTagU64:
+      return "u64";
+    case kTagF64:
+      return "f64";
+    case kTagWideString:
+      return "wide string";
+    case kTagObjectBegin:
+      return "object";
+    case kTagObjectEnd:
+      return "end of object";
+    default:
+      return nullptr;
+  }
+}
+
+bool tByteCursor::peekTag(u8& tag) const {
+  if (atEnd()) return false;
+  tag = data_[position_];
+  return true;
+}
+
+u32 tByteCursor::getU32(u32 at) const {
+  return static_cast<u32>(data_[at]) | static_cast<u32>(data_[at + 1]) << 8 |
+         static_cast<u32>(data_[at + 2]) << 16 | static_cast<u32>(data_[at + 3]) << 24;
+}
+
+bool tByteCursor::fail(u32 offset, const std::string& message) {
+  if (!failed_) {
+    failed_ = true;
+    error_.offset = offset;
+    error_.message = message;
+  }
+  return false;
+}
+
+bool tByteCursor::expect(u8 tag, u32 length, const std::string& what) {
+  const std::string expected = "expected " + what + " (" + describeTag(tag) + ")";
+  u8 found;
+  if (!peekTag(found)) return fail(position_, expected + ", but the stream ends there");
+  if (found != tag) return fail(position_, expected + ", but found " + describeFound(found));
+  if (left() - 1 < length) {
+    return fail(position_, expected + " with " + std::to_string(length) +
+                               " bytes after the tag, but only " + std::to_string(left() - 1) +
+                               " follow it");
+  }
+  return true;
+}
+
+bool tByteCursor::peekLength(const std::string& what, u32& length) {
+  if (left() < kLengthHeaderSize) {
+    return fail(position_, "expected " + what + ": a 4-byte length after the tag, but only " +
+                               std::to_string(left() - 1) + " bytes follow the tag");
+  }
+  length = getU32(position_ + 1);
+  return true;
+}
+
+bool tByteCursor::readScalar(u8 tag, const std::string& what, tDecodedValue& value) {
+  const u32 start = position_;
+  if (tag == kTagWideString) {
+    u32 units;
+    if (!expect(tag, 0, what) || !peekLength(what, units)) return false;
+    const std::uint64_t bytes = std::uint64_t{units} * 2;
+    if (bytes > left() - kLengthHeaderSize) {
+      return fail(start, "expected " + what + ": a wide string of " + std::to_string(units) +
+                             " units (" + std::to_string(bytes) + " bytes), but only " +
+                             std::to_string(left() - kLengthHeaderSize) +
+                             " bytes follow its length");
+    }
+    value.kind = tValueKind::kWideString;
+    value.text.resize(units);
+    const u8* in = data_ + start + kLengthHeaderSize;
+    for (u32 i = 0; i < units; ++i) {
+      value.text[i] = static_cast<char16_t>(in[2 * i] | in[2 * i + 1] << 8);
+    }
+    position_ = start + kLengthHeaderSize + static_cast<u32>(bytes);
+  } else {
+    const u32 length = payloadSize(tag);
+    if (length == 0) return fail(start, "cannot read " + what + " as " + describeTag(tag));
+    if (!expect(tag, length, what)) return false;
+    const u32 low = getU32(start + 1);
+    const u32 high = length == 8 ? getU32(start + 5) : 0;
+    const std::uint64_t wide = std::uint64_t{high} << 32 | low;
+    switch (tag) {
+      case kTagI32:
+        value.kind = tValueKind::kI32;
+        value.i32Value = static_cast<i32>(low);
+        break;
+      case kTagU32:
+        value.kind = tValueKind::kU32;
+        value.u32Value = low;
+        break;
+      case kTagU64:
+        value.kind = tValueKind::kU64;
+        value.u64Value = wide;
+        break;
+      default:
+        value.kind = tValueKind::kF64;
+        std::memcpy(&value.f64Value, &wide, sizeof wide);
+        break;
+    }
+    position_ = start + 1 + length;
+  }
+  value.offset = start;
+  value.end = position_;
+  return true;
+}
+
+bool tByteCursor::readAnyScalar(const std::string& what, tDecodedValue& value) {
+  u8 tag;
+  if (!peekTag(tag)) return fail(position_, "expected " + what + ", but the stream ends there");
+  if (tag == kTagObjectBegin || tag == kTagObjectEnd || tagKindName(tag) == nullptr) {
+    return fail(position_, "expected " + what + ", but found " + describeFound(tag));
+  }
+  return readScalar(tag, what, value);
+}
+
+bool tByteCursor::readObjectBegin(const std::string& what, std::string& className, u32& offset) {
+  offset = position_;
+  u32 length;
+  if (!expect(kTagObjectBegin, 0, what) || !peekLength(what, length)) return false;
+  if (length == 0) return fail(offset, "expected " + what + ", but its class name is empty");
+  if (length > kMaxClassNameLength) {
+    return fail(offset, "expected " + what + ", but its class name is " + std::to_string(length) +
+                            " bytes long (at most " + std::to_string(kMaxClassNameLength) + ")");
+  }
+  if (length > left() - kLengthHeaderSize) {
+    return fail(offset, "expected " + what + ": a class name of " + std::to_string(length) +
+                            " bytes, but only " + std::to_string(left() - kLengthHeaderSize) +
+                            " bytes follow its length");
+  }
+  const char* name = reinterpret_cast<const char*>(data_ + offset + kLengthHeaderSize);
+  if (std::memchr(name, 0, length) != nullptr) {
+    return fail(offset, "expected " + what + ", but its class name holds a zero byte");
+  }
+  className.assign(name, length);
+  position_ = offset + kLengthHeaderSize + length;
+  return true;
+}
+
+bool tByteCursor::readObjectEnd(const std::string& className) {
+  if (!expect(kTagObjectEnd, 0, "the end of the object " + className)) return false;
+  ++position_;
+  return true;
+}
+
+}  // namespace zudirodTool

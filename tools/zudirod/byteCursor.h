@@ -1,0 +1,71 @@
+// A bounded reader of the broker's tagged values (external/kaplo/ENCODING.md) over a span of
+// bytes, for the dump. It never reads past the span.
+//
+// Every read names what the caller expects there ("the count of i32Values"), so that a failure
+// can say what was expected at which byte offset and what was found. A failed read consumes
+// nothing and keeps the first failure in error().
+#ifndef ZUDIROD_TOOL_BYTECURSOR_H_
+#define ZUDIROD_TOOL_BYTECURSOR_H_
+
+#include <string>
+
+#include "decodedValue.h"
+#include "qel/types.h"
+
+namespace zudirodTool {
+
+struct tDecodeError {
+  u32 offset = 0;       // where the value that could not be read starts
+  std::string message;  // what was expected there and what was found
+};
+
+// The name of the value kind a tag opens ("u32", "wide string", ...), or null for no tag.
+const char* tagKindName(u8 tag);
+
+class tByteCursor {
+ public:
+  tByteCursor(const u8* data, u32 size) : data_(data), size_(size) {}
+
+  u32 position() const { return position_; }
+  u32 size() const { return size_; }
+  bool atEnd() const { return position_ == size_; }
+
+  // The tag of the next value; false at the end of the stream. Consumes nothing.
+  bool peekTag(u8& tag) const;
+
+  // Reads one scalar value opened by `tag` (i32, u32, u64, f64 or wide string) into `value`,
+  // with its kind, offset and end set. `what` names the value in a failure.
+  bool readScalar(u8 tag, const std::string& what, tDecodedValue& value);
+
+  // Reads whatever scalar comes next; a begin or end tag of an object is a failure.
+  bool readAnyScalar(const std::string& what, tDecodedValue& value);
+
+  // Reads an object's begin tag and class name; `offset` receives where the object starts.
+  bool readObjectBegin(const std::string& what, std::string& className, u32& offset);
+
+  // Reads the end tag that closes the object of `className`.
+  bool readObjectEnd(const std::string& className);
+
+  // Records a failure at `offset` unless one is recorded already; returns false.
+  bool fail(u32 offset, const std::string& message);
+
+  const tDecodeError& error() const { return error_; }
+
+ private:
+  // Checks that the next value is opened by `tag` and that `length` bytes follow the tag.
+  bool expect(u8 tag, u32 length, const std::string& what);
+  // Reads the u32 length that follows the tag at the current position, without consuming.
+  bool peekLength(const std::string& what, u32& length);
+  u32 left() const { return size_ - position_; }
+  u32 getU32(u32 at) const;
+
+  const u8* data_;
+  u32 size_;
+  u32 position_ = 0;
+  bool failed_ = false;
+  tDecodeError error_;
+};
+
+}  // namespace zudirodTool
+
+#endif  // ZUDIROD_TOOL_BYTECURSOR_H_

@@ -1,0 +1,34 @@
+// The demo's printed report: numbered steps, indented lines under each, and checks that say ok
+// or FAILED, so that a person can follow the walk and a test can tell whether it held.
+#ifndef ZUDIROD_TOOL_DEMOREPORT_H_
+#define ZUDIROD_TOOL_DEMOREPORT_H_
+
+#include <string>
+
+#include "qel/types.h"
+
+namespace zudirodTool {
+
+class tDemoReport {
+ public:
+  explicit tDemoReport(u32 stepCount) : stepCount_(stepCount) {}
+
+  // Opens the next step: "[n/count] title".
+  void step(const std::string& title);
+  // One line under the current step, indented by `depth` levels below it.
+  void say(const std::string& text, int depth = 0);
+  // "ok: what" or "FAILED: what"; returns `passed`.
+  bool check(bool passed, const std::string& what);
+
+  bool allPassed() const { return failures_ == 0; }
+  u32 failures() const { return failures_; }
+
+ private:
+  u32 stepCount_;
+  u32 step_ = 0;
+  u32 failures_ = 0;
+};
+
+}  // namespace zudirodTool
+
+#endif  // ZUDIROD_TOOL_DEMOREPORT_H_

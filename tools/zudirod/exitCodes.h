@@ -1,0 +1,26 @@
+// The exit codes of the zudirod tool, the same for every subcommand.
+#ifndef ZUDIROD_TOOL_EXITCODES_H_
+#define ZUDIROD_TOOL_EXITCODES_H_
+
+namespace zudirodTool {
+
+enum tExitCode : int {
+  kExitOk = 0,            // done
+  kExitCorruptInput = 1,  // dump: the stream is corrupt or truncated
+  kExitUsage = 2,         // unknown subcommand or option, or a missing argument
+  kExitIo = 3,            // a file could not be read or written
+  kExitStepFailed = 4,    // demo: a step did not come out as the component promises
+};
+
+// The table printed by every --help.
+constexpr const char* kExitCodesHelp =
+    "Exit codes:\n"
+    "  0  done\n"
+    "  1  corrupt or truncated stream (dump)\n"
+    "  2  usage error: unknown subcommand or option, missing argument\n"
+    "  3  a file could not be read or written\n"
+    "  4  a demo step did not come out as expected\n";
+
+}  // namespace zudirodTool
+
+#endif  // ZUDIROD_TOOL_EXITCODES_H_

@@ -1,0 +1,47 @@
+// zudirod: the component's command-line tool. `demo` walks a typical status report through the
+// component end to end; `dump` prints what a broker stream holds.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "demo.h"
+#include "dump.h"
+#include "exitCodes.h"
+
+namespace {
+
+using namespace zudirodTool;
+
+const char* const kToolHelp =
+    "Usage: zudirod <command> [options]\n"
+    "\n"
+    "The status-description component zudirod from the command line.\n"
+    "\n"
+    "Commands:\n"
+    "  demo [--out FILE]        walk a typical status report through the component, step by\n"
+    "                           step: load, record, write, read back, compare, copy, clone,\n"
+    "                           destroy, unload\n"
+    "  dump [FILE|-] [--json]   print a stream written by the object broker\n"
+    "\n"
+    "'zudirod <command> --help' describes a command.\n"
+    "\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.empty()) {
+    std::fprintf(stderr, "%s%s", kToolHelp, kExitCodesHelp);
+    return kExitUsage;
+  }
+  const std::string& command = arguments[0];
+  const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+  if (command == "-h" || command == "--help" || command == "help") {
+    std::printf("%s%s", kToolHelp, kExitCodesHelp);
+    return kExitOk;
+  }
+  if (command == "demo") return runDemo(rest);
+  if (command == "dump") return runDump(rest);
+  std::fprintf(stderr, "zudirod: unknown command '%s'\nTry 'zudirod --help'.\n", command.c_str());
+  return kExitUsage;
+}
