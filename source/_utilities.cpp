@@ -146,12 +146,40 @@ char* writeDigitsBefore(char* end, u32 value, u32 base) {
   return end;
 }
 
-// Goes on with 32-bit division once the rest fits, which is much cheaper on a 32-bit processor.
-char* writeDigitsBefore(char* end, std::uint64_t value, u32 base) {
-  for (; value > UINT32_MAX; value /= base) {
-    *--end = digitCharacter(static_cast<u32>(value % base));
+// Exactly `count` digits, zero-padded on the left.
+char* writeDigitsBefore(char* end, u32 value, u32 base, u32 count) {
+  for (u32 i = 0; i < count; ++i, value /= base) *--end = digitCharacter(value % base);
+  return end;
+}
+
+char* writeGeneralDigits(char* out, u32 value, u32 base) {
+  char* const end = out + digitCount(value, base);
+  writeDigitsBefore(end, value, base);
+  *end = 0;
+  return end;
+}
+
+// A value beyond 32 bits is cut into parts of as many digits as the largest power of the base
+// that fits in 32 bits, so that one or two 64-bit divisions are made and every other division
+// is a 32-bit one, much cheaper on a 32-bit processor. Two parts always suffice: the power is
+// above 2^32 / base, so what is left after two is below base^2, or below 2^32 for a base of
+// 2^16 or more.
+char* writeGeneralDigits(char* out, std::uint64_t value, u32 base) {
+  u32 power = base;
+  u32 digitsPerPart = 1;
+  for (; power <= UINT32_MAX / base; power *= base) ++digitsPerPart;
+  u32 parts[2];  // least significant first
+  u32 partCount = 0;
+  for (; value > UINT32_MAX; value /= power) parts[partCount++] = static_cast<u32>(value % power);
+  const u32 top = static_cast<u32>(value);
+  char* const end = out + digitCount(top, base) + partCount * digitsPerPart;
+  char* digits = end;
+  for (u32 i = 0; i < partCount; ++i) {
+    digits = writeDigitsBefore(digits, parts[i], base, digitsPerPart);
   }
-  return writeDigitsBefore(end, static_cast<u32>(value), base);
+  writeDigitsBefore(digits, top, base);
+  *end = 0;
+  return end;
 }
 
 template <class Unsigned>
@@ -165,12 +193,8 @@ char* writeDigitsInBase(char* out, Unsigned value, u32 base) {
       return writePowerOfTwoDigits<3>(out, value);
     case 2:
       return writePowerOfTwoDigits<1>(out, value);
-    default: {
-      char* const end = out + digitCount(value, base);
-      writeDigitsBefore(end, value, base);
-      *end = 0;
-      return end;
-    }
+    default:
+      return writeGeneralDigits(out, value, base);
   }
 }
 
