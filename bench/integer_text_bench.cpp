@@ -4,8 +4,15 @@
 //
 // Every implementation writes the same zero-terminated text into the caller's buffer, except
 // that std::to_chars writes lower-case letters in base 16: it is timed as it is, and checked
-// case-insensitively. fmt::format_int formats into its own buffer; its text is copied into the
-// caller's. xitoa's baselines write the same prefix ("0x", "7#") in front.
+// with its letters taken as upper case. fmt::format_int formats into its own buffer; its text
+// is copied into the caller's. xitoa's baselines write the same prefix ("0x", "7#") in front.
+//
+// The baselines are inlined into the timing loop, as a user's call of std::to_chars is; the
+// component is called across its shared library. The loop takes its base from a value the
+// compiler cannot see: the component and the general-base loop ("divide_reverse") work with it
+// as a general-base function must, while to_chars, fmt and "divide_reverse_const" are written
+// for their one base. The "behind_call" baseline is std::to_chars behind a shared library's
+// call like the component's, which tells the call's share of the time.
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -20,6 +27,7 @@
 
 #include "_utilities.h"
 #include "bench_support.h"
+#include "call_boundary.h"
 
 namespace zudirodBench {
 namespace {
@@ -65,8 +73,11 @@ char* writePrefix(char* out, int base) {
   return result.ptr + 1;
 }
 
+template <class Unsigned>
+using tFormatter = char* (*)(char*, Unsigned, u32 base);
+
 template <int kBase, bool kPrefixed, class Unsigned>
-char* viaToChars(char* out, Unsigned value) {
+char* viaToChars(char* out, Unsigned value, u32) {
   if (kPrefixed) out = writePrefix(out, kBase);
   char* end = std::to_chars(out, out + 64, value, kBase).ptr;
   *end = 0;
@@ -74,7 +85,7 @@ char* viaToChars(char* out, Unsigned value) {
 }
 
 template <class Unsigned>
-char* viaFormatInt(char* out, Unsigned value) {
+char* viaFormatInt(char* out, Unsigned value, u32) {
   const fmt::format_int text(value);
   std::memcpy(out, text.data(), text.size());
   out[text.size()] = 0;
@@ -82,28 +93,43 @@ char* viaFormatInt(char* out, Unsigned value) {
 }
 
 // The textbook loop: digits from the least significant up, then reversed in place.
-template <int kBase, bool kPrefixed, class Unsigned>
-char* viaDivideAndReverse(char* out, Unsigned value) {
+template <bool kPrefixed, class Unsigned>
+char* divideAndReverse(char* out, Unsigned value, u32 base) {
   static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  if (kPrefixed) out = writePrefix(out, kBase);
+  if (kPrefixed) out = writePrefix(out, static_cast<int>(base));
   char* end = out;
   do {
-    *end++ = kDigits[value % kBase];
-    value /= kBase;
+    *end++ = kDigits[value % base];
+    value /= base;
   } while (value != 0);
   *end = 0;
   std::reverse(out, end);
   return end;
 }
 
-template <int kBase, bool kPrefixed, class Unsigned>
-char* viaComponent(char* out, Unsigned value) {
-  return kPrefixed ? nVELDRA100::xitoa(out, platformValue(value), kBase)
-                   : nVELDRA100::itoa(out, platformValue(value), kBase);
+template <bool kPrefixed, class Unsigned>
+char* viaDivideAndReverse(char* out, Unsigned value, u32 base) {
+  return divideAndReverse<kPrefixed>(out, value, base);
 }
 
-template <class Unsigned>
-using tFormatter = char* (*)(char*, Unsigned);
+// The same loop with its base fixed when compiled, so that its divisions become
+// multiplications.
+template <int kBase, bool kPrefixed, class Unsigned>
+char* viaDivideAndReverseConst(char* out, Unsigned value, u32) {
+  return divideAndReverse<kPrefixed>(out, value, kBase);
+}
+
+template <bool kPrefixed, class Unsigned>
+char* viaToCharsBehindCall(char* out, Unsigned value, u32 base) {
+  return kPrefixed ? prefixedToCharsBehindCall(out, value, base)
+                   : toCharsBehindCall(out, value, base);
+}
+
+template <bool kPrefixed, class Unsigned>
+char* viaComponent(char* out, Unsigned value, u32 base) {
+  return kPrefixed ? nVELDRA100::xitoa(out, platformValue(value), base)
+                   : nVELDRA100::itoa(out, platformValue(value), base);
+}
 
 // The text with its digit letters in upper case; the 'x' of a "0x" prefix stays.
 std::string upperCaseDigits(std::string text) {
@@ -117,13 +143,13 @@ std::string upperCaseDigits(std::string text) {
 // Ours against one baseline, value by value: the same text (a baseline's lower-case digit
 // letters taken as upper case) and the end pointer on the terminator.
 template <class Unsigned>
-std::string compareTexts(tFormatter<Unsigned> ours, tFormatter<Unsigned> baseline,
+std::string compareTexts(tFormatter<Unsigned> ours, tFormatter<Unsigned> baseline, u32 base,
                          const std::vector<Unsigned>& values) {
   for (Unsigned value : values) {
     char oursText[kBufferSize];
     char baselineText[kBufferSize];
-    const char* oursEnd = ours(oursText, value);
-    const char* baselineEnd = baseline(baselineText, value);
+    const char* oursEnd = ours(oursText, value, base);
+    const char* baselineEnd = baseline(baselineText, value, base);
     if (oursEnd != oursText + std::strlen(oursText) ||
         baselineEnd != baselineText + std::strlen(baselineText)) {
       return "end pointer not on the terminator for " + std::to_string(value);
@@ -136,64 +162,70 @@ std::string compareTexts(tFormatter<Unsigned> ours, tFormatter<Unsigned> baselin
   return std::string();
 }
 
-template <class Unsigned>
-void timeFormatter(benchmark::State& state, tFormatter<Unsigned> format,
-                   const std::vector<Unsigned>& values) {
+template <class Unsigned, tFormatter<Unsigned> kFormat>
+void timeFormatter(benchmark::State& state, const std::vector<Unsigned>& values, u32 base) {
+  // Read back from a volatile, so that the compiler cannot know the base.
+  volatile u32 runtimeBase = base;
+  base = runtimeBase;
   char buffer[kBufferSize];
   for (auto _ : state) {
     for (Unsigned value : values) {
-      char* end = format(buffer, value);
+      char* end = kFormat(buffer, value, base);
       benchmark::DoNotOptimize(end);
     }
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));
 }
 
-// The component's formatter for a case: timed, and compared with each baseline of the case.
-template <class Unsigned>
+// One case: the component's formatter in one base over one set of values, timed and compared
+// with each baseline of the case.
+template <class Unsigned, tFormatter<Unsigned> kOurs>
 struct tCase {
   std::string name;
-  tFormatter<Unsigned> ours;
+  u32 base;
   const std::vector<Unsigned>& values;
 
-  void timeOurs() const { registerTimed("ours", ours); }
-
-  void addBaseline(const std::string& implementation, tFormatter<Unsigned> baseline) const {
-    registerCheck(name + ":" + implementation, [ours = ours, baseline, &values = values] {
-      return compareTexts(ours, baseline, values);
+  template <tFormatter<Unsigned> kFormat>
+  void time(const std::string& implementation) const {
+    registerCase(name, implementation, [base = base, &values = values](benchmark::State& state) {
+      timeFormatter<Unsigned, kFormat>(state, values, base);
     });
-    registerTimed(implementation, baseline);
   }
 
-  void registerTimed(const std::string& implementation, tFormatter<Unsigned> format) const {
-    registerCase(name, implementation, [format, &values = values](benchmark::State& state) {
-      timeFormatter(state, format, values);
+  template <tFormatter<Unsigned> kBaseline>
+  void addBaseline(const std::string& implementation) const {
+    registerCheck(name + ":" + implementation, [base = base, &values = values] {
+      return compareTexts<Unsigned>(kOurs, kBaseline, base, values);
     });
+    time<kBaseline>(implementation);
   }
 };
 
 template <class Unsigned, bool kPrefixed>
 void registerWidth(const std::string& function, const std::string& width) {
+  constexpr tFormatter<Unsigned> kOurs = viaComponent<kPrefixed, Unsigned>;
+  constexpr tFormatter<Unsigned> kBehindCall = viaToCharsBehindCall<kPrefixed, Unsigned>;
   for (bool small : {false, true}) {
     const std::string prefix = function + "_" + width + "_b";
     const std::string suffix = small ? "_small" : "_full";
     const std::vector<Unsigned>& values = valuesOf<Unsigned>(small);
 
-    const tCase<Unsigned> base10{prefix + "10" + suffix, viaComponent<10, kPrefixed, Unsigned>,
-                                 values};
-    base10.timeOurs();
-    base10.addBaseline("to_chars", viaToChars<10, kPrefixed, Unsigned>);
-    base10.addBaseline("fmt_format_int", viaFormatInt<Unsigned>);
+    const tCase<Unsigned, kOurs> base10{prefix + "10" + suffix, 10, values};
+    base10.template time<kOurs>("ours");
+    base10.template addBaseline<viaToChars<10, kPrefixed, Unsigned>>("to_chars");
+    base10.template addBaseline<viaFormatInt<Unsigned>>("fmt_format_int");
+    base10.template addBaseline<kBehindCall>("to_chars_behind_call");
 
-    const tCase<Unsigned> base16{prefix + "16" + suffix, viaComponent<16, kPrefixed, Unsigned>,
-                                 values};
-    base16.timeOurs();
-    base16.addBaseline("to_chars", viaToChars<16, kPrefixed, Unsigned>);
+    const tCase<Unsigned, kOurs> base16{prefix + "16" + suffix, 16, values};
+    base16.template time<kOurs>("ours");
+    base16.template addBaseline<viaToChars<16, kPrefixed, Unsigned>>("to_chars");
+    base16.template addBaseline<kBehindCall>("to_chars_behind_call");
 
-    const tCase<Unsigned> base7{prefix + "7" + suffix, viaComponent<7, kPrefixed, Unsigned>,
-                                values};
-    base7.timeOurs();
-    base7.addBaseline("divide_reverse", viaDivideAndReverse<7, kPrefixed, Unsigned>);
+    const tCase<Unsigned, kOurs> base7{prefix + "7" + suffix, 7, values};
+    base7.template time<kOurs>("ours");
+    base7.template addBaseline<viaDivideAndReverse<kPrefixed, Unsigned>>("divide_reverse");
+    base7.template addBaseline<viaDivideAndReverseConst<7, kPrefixed, Unsigned>>(
+        "divide_reverse_const");
   }
 }
 

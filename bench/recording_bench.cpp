@@ -1,12 +1,15 @@
 // Recording: set(usage, i32) N times into a new generic description, beside
 // std::vector<int32_t>::push_back N times into a new vector without reserve. Each set appends a
-// control element and a value and checks both containers.
+// control element and a value and checks both containers. The "std_vectors_behind_call"
+// baseline does a set's work with two standard vectors behind a shared library's call, as the
+// component's set is called.
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bench_support.h"
+#include "call_boundary.h"
 #include "tGenericStatusDescription.h"
 
 namespace zudirodBench {
@@ -43,6 +46,11 @@ std::string compareRecorded(const std::vector<i32>& values) {
       return "wrong control element";
     }
   }
+  tStdRecording byHand;
+  for (i32 value : values) recordBehindCall(byHand, kUsage, value);
+  if (byHand.values != baseline || byHand.control.size() != values.size()) {
+    return "the standard vectors behind a call recorded other values";
+  }
   return std::string();
 }
 
@@ -66,6 +74,16 @@ void timeVector(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));
 }
 
+void timeBehindCall(benchmark::State& state) {
+  const std::vector<i32> values = randomI32s(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    tStdRecording recording;
+    for (i32 value : values) recordBehindCall(recording, kUsage, value);
+    benchmark::DoNotOptimize(recording.values.data());
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));
+}
+
 void registerRecording() {
   for (long count : {1000L, 10000L, 100000L}) {
     registerCheck("record_i32:vector_push_back/" + std::to_string(count),
@@ -73,6 +91,8 @@ void registerRecording() {
   }
   atSizes(registerCase("record_i32", "ours", timeOurs), 1000, 10000, 100000);
   atSizes(registerCase("record_i32", "vector_push_back", timeVector), 1000, 10000, 100000);
+  atSizes(registerCase("record_i32", "std_vectors_behind_call", timeBehindCall), 1000, 10000,
+          100000);
 }
 
 const tRegistration kRegistration(registerRecording);
