@@ -90,8 +90,9 @@ u32 digitCount(Unsigned value, u32 base) {
 // places, least significant first, and need no reversal. The "...Before" helpers write digits
 // that end just before `end` and return where they begin.
 
+// Inlined into each formatter: for a short value the call would cost as much as the digits.
 template <u32 kBase, class Unsigned>
-char* writePairsBefore(char* end, Unsigned value) {
+inline char* writePairsBefore(char* end, Unsigned value) {
   constexpr Unsigned kSquare = kBase * kBase;
   for (; value >= kSquare; value /= kSquare) {
     end -= 2;
