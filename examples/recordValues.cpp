@@ -1,90 +1,68 @@
-// A client of zudirod: records a few typed values in a generic status description and prints
-// the control vector with the values each element owns, then the value vectors.
+// A client of zudirod, built against the installed package: records typed values in a generic
+// status description, sends the description through the object broker's byte stream, reads it
+// back, and checks that the installed component suits the versions the client was written for.
+//
+// The lines between "// README:" and "// README end" are the README's usage section, word for
+// word.
 #include <cstdio>
 
-#include "tGenericStatusDescription.h"
+// README: headers
+#include "kaplo/byte_stream.h"          // the broker's byte streams
+#include "qel/version.h"                // tSSVersion
+#include "tGenericStatusDescription.h"  // the description classes are named after their headers
+#include "version.h"                    // the component's version identity and compareVersion
 
-namespace {
-
-using nVELDRA100::tGenericStatusDescription;
-using nVELDRA100::tUsageType;
-
-const char* dataTypeName(i32 dataType) {
-  switch (dataType) {
-    case nVELDRA100::kDataTypeNone:
-      return "none";
-    case nVELDRA100::kDataTypeI32:
-      return "i32";
-    case nVELDRA100::kDataTypeU32:
-      return "u32";
-    case nVELDRA100::kDataTypeF64:
-      return "f64";
-    case nVELDRA100::kDataTypeGUID:
-      return "GUID";
-    case nVELDRA100::kDataTypeWideString:
-      return "wide string";
-    case nVELDRA100::kDataTypeU64:
-      return "u64";
-    case nVELDRA100::kDataTypeAttributeID:
-      return "attribute ID";
-    case nVELDRA100::kDataTypeAttributeName:
-      return "attribute name";
-    case nVELDRA100::kDataTypeEnumAttrValue:
-      return "enumerated attribute value";
-    default:
-      return "?";
-  }
-}
-
-void printWide(const nVELDRA100::tWideString& text) {
-  for (char16_t unit : text) std::putchar(unit < 0x80 ? static_cast<char>(unit) : '?');
-}
-
-void printVectors(const tGenericStatusDescription& description) {
-  std::printf("control vector (usage, data type, count):\n");
-  for (const auto& element : description.getUsageAndDataTypeVector()) {
-    std::printf("  (%d, %s, %u)\n", static_cast<int>(element.usage), dataTypeName(element.dataType),
-                static_cast<unsigned>(element.count));
-  }
-  std::printf("i32 vector:");
-  for (i32 value : description.getI32Vector()) std::printf(" %d", static_cast<int>(value));
-  std::printf("\nu32 vector:");
-  for (u32 value : description.getU32Vector()) std::printf(" %u", static_cast<unsigned>(value));
-  std::printf("\nu64 vector:");
-  for (u64 value : description.getU64Vector()) {
-    std::printf(" %llu", static_cast<unsigned long long>(value.value()));
-  }
-  std::printf("\nGUID vector:");
-  for (const auto& guid : description.getGUIDVector()) {
-    std::printf(" %08X-%08X-%08X-%08X", static_cast<unsigned>(guid.value[0]),
-                static_cast<unsigned>(guid.value[1]), static_cast<unsigned>(guid.value[2]),
-                static_cast<unsigned>(guid.value[3]));
-  }
-  std::printf("\nwide-string vector:");
-  for (const auto& text : description.getWideStringVector()) {
-    std::printf(" \"");
-    printWide(text);
-    std::printf("\"");
-  }
-  std::printf("\nvalid: %u\n", static_cast<unsigned>(description.isValid()));
-}
-
-}  // namespace
+using namespace nVELDRA100;
+// README end
 
 int main() {
-  tGenericStatusDescription description;
+  // README: recording values
+  // Usage codes are the client's own; the description stores them unexamined.
   const tUsageType kChannel = static_cast<tUsageType>(1);
   const tUsageType kSampleRate = static_cast<tUsageType>(2);
-  const tUsageType kDevice = static_cast<tUsageType>(3);
-  const tUsageType kMessage = static_cast<tUsageType>(4);
+  const tUsageType kMessage = static_cast<tUsageType>(3);
 
+  tGenericStatusDescription description;
   description.set(kChannel, static_cast<i32>(-5));
   description.set(kSampleRate, static_cast<u32>(48000));
-  description.set(kDevice, nKAPLO100::tGUID(0x12345678, 0x9ABCDEF0, 0x01020304, 0x05060708));
-  description.set(kMessage, nVELDRA100::tNarrowString("input\tout of range"));
+  description.set(kMessage, tNarrowString("input\tout of range"));  // the tab becomes a space
   description.setAttributeAndCorrespondingValue(0x1150, u64(1ULL << 40));
-  description.setWithEnumAttrValue(static_cast<tUsageType>(5), 0x1180, static_cast<i32>(2));
+  if (!description.isValid()) return 1;  // a failure lands in the description's own status
+  // README end
 
-  printVectors(description);
-  return description.isValid() ? 0 : 1;
+  // README: sending a description through a stream
+  // The broker writes the class name, then the description's own stream form.
+  nKAPLO100::tByteStreamWriter writer;
+  i32 status = 0;
+  writer.writeObject(description, status);
+  if (status < 0) return 1;
+  // README end
+  std::printf("sent %u bytes\n", static_cast<unsigned>(writer.size()));
+
+  // README: reading it back
+  // The broker makes the object through the class registered under the name it reads; the
+  // caller checks the class by its identity and gives the object back to its class.
+  nKAPLO100::tByteStreamReader reader(writer.data(), writer.size());
+  nKAPLO100::iExternalizable* object = reader.readObject(status);
+  const auto* received =
+      object != nullptr ? static_cast<const tGenericStatusDescription*>(
+                              object->___ZERAZADynamicCast(&tGenericStatusDescription::___classID))
+                        : nullptr;
+  const bool same = received != nullptr && *received == description;
+  if (object != nullptr) object->getClass(status).deleteInstance(object, status);
+  // README end
+  std::printf("read back: %s\n", same ? "equal to the description sent" : "DIFFERENT");
+
+  // README: checking versions
+  // The range of zudirod versions this client works with, newest first. A misfit is an error
+  // in versionStatus (-50000 reversed range, -50253 too old, -50252 too new) and is traced.
+  i32 versionStatus = 0;
+  compareVersion(tSSVersion(0x0160C000), tSSVersion(0x01004C00), versionStatus, "example");
+  char installed[kSSVersionTextSize];
+  getCurrentVersion(versionStatus).toString(installed);
+  // README end
+  std::printf("installed zudirod %s, version check status %d\n", installed,
+              static_cast<int>(versionStatus));
+
+  return same && status == 0 && versionStatus == 0 ? 0 : 1;
 }

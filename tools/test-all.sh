@@ -69,8 +69,9 @@ require_commands() {
 
 install_host_tools() {
   install_missing cmake ninja-build g++ clang libgtest-dev libgmock-dev googletest \
-    libbenchmark-dev libfmt-dev libprotobuf-dev protobuf-compiler valgrind python3 file
-  require_commands cmake ninja g++ clang protoc valgrind python3 file
+    libbenchmark-dev libfmt-dev libprotobuf-dev protobuf-compiler valgrind python3 file \
+    pkg-config
+  require_commands cmake ninja g++ clang protoc valgrind python3 file pkg-config
 }
 
 # The -posix compilers come with g++-mingw-w64-i686; the win32-threads ones cannot build the tests.
@@ -116,6 +117,33 @@ configure_and_build() {
 
 run_tests() {
   step ctest --preset "$1" --parallel "$jobs" --no-tests=error
+}
+
+# Installs the preset into build/<preset>/install and proves the package with the example client
+# (examples/), configured on its own against the install with find_package(zudirod), then run:
+# under Wine on win32, with the install's four DLLs on WINEPATH. On host the pkg-config file
+# must build the same client.
+check_installed_package() {
+  local preset=$1
+  local prefix=$root/build/$1/install client=$root/build/$1/example
+  local configure=(cmake -S examples -B "$client" -G Ninja -DCMAKE_PREFIX_PATH="$prefix")
+  if [[ $preset == win32 ]]; then
+    configure+=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake")
+  fi
+  rm -rf "$prefix" "$client"
+  step cmake --install "build/$preset" --prefix "$prefix" &&
+    step "${configure[@]}" &&
+    step cmake --build "$client" || return 1
+  if [[ $preset == win32 ]]; then
+    WINEPATH="$prefix/bin" step wine "$client/zudirod_example.exe"
+    return
+  fi
+  step "$client/zudirod_example" || return 1
+  local pkg_config=(env PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config)
+  step "${pkg_config[@]}" --exact-version=1.6.0 --print-errors zudirod &&
+    step g++ -std=c++17 -Wall -Wextra examples/recordValues.cpp \
+      $("${pkg_config[@]}" --cflags --libs zudirod) -o "$client/zudirod_example_pkg_config" &&
+    LD_LIBRARY_PATH="$prefix/lib" step "$client/zudirod_example_pkg_config"
 }
 
 # The DLL must be a 32-bit i386 PE DLL that exports the component's classes and functions.
@@ -177,7 +205,8 @@ run_leg() {
       # One short run of the benchmarks, which exits non-zero when an output differs from its
       # baseline's.
       if [[ $preset == host ]]; then
-        step timeout 120 build/host/bin/zudirod_bench --benchmark_min_time=0.01
+        step timeout 120 build/host/bin/zudirod_bench --benchmark_min_time=0.01 || return 1
+        check_installed_package host
       fi
       ;;
     win32)
@@ -188,7 +217,8 @@ run_leg() {
         return 1
       }
       check_win32_imports || return 1
-      run_tests win32
+      run_tests win32 || return 1
+      check_installed_package win32
       ;;
   esac
 }
