@@ -258,6 +258,36 @@ class ToolTest(unittest.TestCase):
             self.assertIn("at byte offset %d: " % offset, message)
             self.assertIn(expected, message)
 
+    def test_control_elements_own_values_by_the_ordering_invariant(self):
+        # What an invalid description can hold: an element whose values are missing, one of a
+        # data type the component does not produce, and values that no element owns.
+        def u32(value):
+            return b"\x02" + struct.pack("<I", value)
+
+        def i32(value):
+            return b"\x01" + struct.pack("<i", value)
+
+        def wide(value):
+            return b"\x05" + struct.pack("<I", len(value)) + value.encode("utf-16-le")
+
+        body = (u32(3) + i32(1) + i32(2) + i32(3) + u32(0) + u32(0) + u32(0) + u32(0) +
+                u32(3) + i32(1) + i32(0) + u32(2) + i32(2) + i32(5) + u32(1) +
+                i32(3) + i32(6) + u32(1) +
+                i32(-50352) + u32(1) + wide("zudirod") + wide("tGenericStatusDescription") +
+                u32(7))
+        stream = encode_object(b"nVELDRA100::tGenericStatusDescription", body)
+        fields = self.dump_json(stream)["values"][0]["fields"]
+        first, unknown, short = fields["controlElements"]
+        self.assertEqual(first["values"], [1, 2])
+        self.assertNotIn("values", unknown)
+        self.assertIn("owns no values", unknown["dataTypeMeaning"])
+        self.assertEqual((short["dataTypeMeaning"], short["values"], short["missing"]),
+                         ("u64", [], 1))
+        self.assertEqual(fields["unownedI32Values"], [3])
+        self.assertEqual(fields["status"], {"code": -50352, "codeMeaning": "error", "hasOrigin": 1,
+                                            "component": "zudirod",
+                                            "file": "tGenericStatusDescription", "line": 7})
+
     def test_unknown_classes_show_their_raw_values(self):
         inner = encode_object(b"other::tInner", b"\x04" + struct.pack("<d", float("inf")))
         body = (b"\x01" + struct.pack("<i", -3) + b"\x03" + struct.pack("<Q", 1 << 63) +

@@ -73,8 +73,11 @@ void attributeElement(tDecodedValue& element, std::vector<tValueVector>& vectors
   dataType->meaning = dataTypeName(type);
   if (type == -1) return;
   const char* vectorName = vectorOf(type);
-  tValueVector* vector = vectorName != nullptr ? findVector(vectors, vectorName) : nullptr;
-  if (vectorName == nullptr) return;
+  if (vectorName == nullptr) {
+    dataType->meaning = "not a data type of the component: owns no values";
+    return;
+  }
+  tValueVector* vector = findVector(vectors, vectorName);
 
   const std::uint64_t needed = std::uint64_t{count} + (type == 9 ? 1 : 0);
   const std::size_t available = vector != nullptr ? vector->values.size() - vector->next : 0;
