@@ -58,13 +58,7 @@ void refuseToDestroy(nKAPLO100::tObject* object, i32& status);
 
 template <class X>
 struct tClassGlue {
-  typedef typename X::tGlueBase tBase;
   static constexpr bool kAbstract = std::is_same<typename X::tGlueAllocation, tNoAllocation>::value;
-
-  static void* cast(X* object, const u32* classIdentity) {
-    if (classIdentity == &X::___classID) return object;
-    return tBase::___ZERAZACast(static_cast<tBase*>(object), classIdentity);
-  }
 
   static nKAPLO100::tClass staticGetClass() {
     return nKAPLO100::tClass(X::___myClassImplementation, nullptr);
@@ -189,7 +183,8 @@ struct tClassGlue {
   ZUDIROD_CLASS_IDENTITY_GLUE(X, Base, ::nVELDRA100::tNoAllocation, RegisteredName)
 
 // Defines the members ZUDIROD_CLASS_IDENTITY_GLUE declares. `Prefix` is empty for a class and
-// `template <class T>` for a class template.
+// `template <class T>` for a class template. The cast calls its base's protected cast from X's
+// own member: clang does not let tClassGlue<X>, a friend of X, reach it.
 #define ZUDIROD_DEFINE_CLASS_IDENTITY_GLUE(Prefix, X)                                \
   Prefix u32 X::___classID;                                                          \
   Prefix nKAPLO100::tClassImplementation* X::___myClassImplementation;               \
@@ -197,10 +192,11 @@ struct tClassGlue {
     return ::nVELDRA100::tClassGlue<X>::staticGetClass();                            \
   }                                                                                  \
   Prefix const void* X::___ZERAZACast(const X* object, const u32* classIdentity) {   \
-    return ::nVELDRA100::tClassGlue<X>::cast(const_cast<X*>(object), classIdentity); \
+    return ___ZERAZACast(const_cast<X*>(object), classIdentity);                     \
   }                                                                                  \
   Prefix void* X::___ZERAZACast(X* object, const u32* classIdentity) {               \
-    return ::nVELDRA100::tClassGlue<X>::cast(object, classIdentity);                 \
+    if (classIdentity == &X::___classID) return object;                              \
+    return tGlueBase::___ZERAZACast(static_cast<tGlueBase*>(object), classIdentity); \
   }                                                                                  \
   Prefix const void* X::___ZERAZADynamicCast(const u32* classIdentity) const {       \
     return ___ZERAZACast(this, classIdentity);                                       \
