@@ -1,5 +1,5 @@
 // Test control of the platform layer's memory: not part of the platform interface. Tests use it
-// to count live allocations and to make allocations fail on purpose.
+// to count live allocations and their peak in bytes, and to make allocations fail on purpose.
 #ifndef QEL_TESTING_H_
 #define QEL_TESTING_H_
 
@@ -21,5 +21,13 @@ QEL_EXPORT bool qelTestInjectedFailureReached();
 
 // Disarms fault injection: allocations succeed again.
 QEL_EXPORT void qelTestStopFailingAllocations();
+
+// Starts a new measurement of the peak: from now on qelTestPeakBytes counts from the bytes live
+// at this call.
+QEL_EXPORT void qelTestResetPeak();
+
+// The most bytes live at once since qelTestResetPeak, above those live when it was called
+// (requested sizes, without the allocator's own overhead); 0xFFFFFFFF at most.
+QEL_EXPORT u32 qelTestPeakBytes();
 
 #endif  // QEL_TESTING_H_
