@@ -1,0 +1,133 @@
+// What every fuzz target checks beyond "no crash": a stream that reads back without error must
+// write out again and read back to an equal object with identical bytes; what it writes must
+// repeat the bytes it was read from, but for the parts whose reader normalises them; and every
+// input must give back all the platform memory it took. A failed check prints where it failed and
+// aborts, which libFuzzer reports as a crash and the replay program as a failed test.
+#ifndef ZUDIROD_TESTS_FUZZ_FUZZCHECKS_H_
+#define ZUDIROD_TESTS_FUZZ_FUZZCHECKS_H_
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "halvek/status.h"
+#include "kaplo/byte_stream.h"
+#include "kaplo/class.h"
+#include "kaplo/object.h"
+#include "qel/testing.h"
+#include "qel/types.h"
+#include "tDeviceGUIDStatusDescription.h"
+#include "tGenericStatusDescription.h"
+#include "tString.h"
+#include "tVariantAttributeData.h"
+
+#define FUZZ_CHECK(condition)                                                            \
+  do {                                                                                   \
+    if (!(condition)) {                                                                  \
+      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
+      std::abort();                                                                      \
+    }                                                                                    \
+  } while (false)
+
+namespace zudirodFuzz {
+
+typedef std::vector<u8> tBytes;
+
+// The bytes a writer holds.
+inline tBytes bytesOf(const nKAPLO100::tByteStreamWriter& writer) {
+  return tBytes(writer.data(), writer.data() + writer.size());
+}
+
+// The stream form of `object` as its own writeExternal writes it; writing must not fail.
+template <class tObjectType>
+tBytes externalForm(const tObjectType& object) {
+  nKAPLO100::tByteStreamWriter writer;
+  i32 status = 0;
+  object.writeExternal(writer, status);
+  FUZZ_CHECK(status == 0);
+  return bytesOf(writer);
+}
+
+// The stream writeObject makes of `object`: class name, body, end tag.
+inline tBytes objectForm(const nKAPLO100::iExternalizable& object) {
+  nKAPLO100::tByteStreamWriter writer;
+  i32 status = 0;
+  writer.writeObject(object, status);
+  FUZZ_CHECK(status == 0);
+  return bytesOf(writer);
+}
+
+// Gives an object the broker made back to its own class.
+inline void destroyThroughClass(nKAPLO100::tObject* object) {
+  if (object == nullptr) return;
+  i32 status = 0;
+  object->getClass(status).deleteInstance(object, status);
+  FUZZ_CHECK(status == 0);
+}
+
+// Equality as the class defines it, asked only of objects that equal themselves: a NaN, or a
+// conflicting-attributes entry without a value, makes an object unequal to itself by design.
+template <class tDescription>
+void checkEqualUnlessSelfUnequal(const tDescription& first, const tDescription& again) {
+  if (first == first) FUZZ_CHECK(again == first);
+}
+
+template <class tClassType>
+const tClassType* as(const nKAPLO100::tObject& object) {
+  return static_cast<const tClassType*>(object.___ZERAZADynamicCast(&tClassType::___classID));
+}
+
+inline std::size_t recordLength(const nHALVEK100::tStatus2& record) {
+  nKAPLO100::tByteStreamWriter writer;
+  i32 status = 0;
+  record.writeExternal(writer, status);
+  FUZZ_CHECK(status == 0);
+  return writer.size();
+}
+
+// How much of what `object` writes (`writtenSize` bytes, in its object form with the end tag
+// when `asObject`) repeats the bytes it was read from. Device GUIDs and variant values write
+// back exactly what they read. Generic descriptions do too, up to their status record, which
+// comes back without a location for a success code and with names cut to their fields. The
+// conflicting-attributes description writes every presence flag other than 1 as 0, so nothing
+// of it is compared.
+inline std::size_t repeatedLength(const nKAPLO100::tObject& object, std::size_t writtenSize,
+                                  bool asObject) {
+  using namespace nVELDRA100;
+  if (const auto* generic = as<tGenericStatusDescription>(object)) {
+    return writtenSize - recordLength(generic->getStatus()) - (asObject ? 1 : 0);
+  }
+  const bool exact = as<tDeviceGUIDStatusDescription>(object) != nullptr ||
+                     as<tVariantAttributeData<i32>>(object) != nullptr ||
+                     as<tVariantAttributeData<u32>>(object) != nullptr ||
+                     as<tVariantAttributeData<u64>>(object) != nullptr ||
+                     as<tVariantAttributeData<f64>>(object) != nullptr ||
+                     as<tVariantAttributeData<tWideString>>(object) != nullptr;
+  return exact ? writtenSize : 0;
+}
+
+// The first `consumed` bytes of `input` were read into the object that wrote `written`.
+inline void checkRepeatsInput(const u8* input, std::size_t consumed, const tBytes& written,
+                              std::size_t repeated) {
+  FUZZ_CHECK(repeated <= written.size() && repeated <= consumed);
+  FUZZ_CHECK(repeated == 0 || std::memcmp(input, written.data(), repeated) == 0);
+}
+
+// Holds the platform layer's live-allocation count at construction and checks, when it goes,
+// that the count is back where it was.
+class tNoLeak {
+ public:
+  tNoLeak() : liveAtStart_(qelTestLiveAllocations()) {}
+  ~tNoLeak() { FUZZ_CHECK(qelTestLiveAllocations() == liveAtStart_); }
+  tNoLeak(const tNoLeak&) = delete;
+  tNoLeak& operator=(const tNoLeak&) = delete;
+
+ private:
+  i32 liveAtStart_;
+};
+
+}  // namespace zudirodFuzz
+
+#endif  // ZUDIROD_TESTS_FUZZ_FUZZCHECKS_H_

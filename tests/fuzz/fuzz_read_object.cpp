@@ -1,0 +1,107 @@
+// Fuzz target: the broker's readObject on arbitrary bytes, for every class registered with the
+// broker. Each input is read as a whole stream, and then as the body of an object of each
+// registered class in turn (the input follows that class's name), so that every class's
+// readExternal meets arbitrary bytes without the fuzzer having to find the names.
+//
+// An object that reads back without error must write out again, repeating the bytes it was read
+// from up to what its reader normalises, and that stream must read back to an object of the
+// same class that writes the identical bytes and, where the class defines equality, compares
+// equal.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "fuzzChecks.h"
+#include "kaplo/byte_stream.h"
+#include "kaplo/testing.h"
+#include "tConflictingAttributesStatusDescription.h"
+#include "tDeviceGUIDStatusDescription.h"
+#include "tGenericStatusDescription.h"
+#include "tGenericStatusDescriptionWithF64.h"
+#include "tString.h"
+#include "tVariantAttributeData.h"
+
+namespace {
+
+using namespace zudirodFuzz;
+using nKAPLO100::iExternalizable;
+using nKAPLO100::tObject;
+
+// If `first` is a tClassType, `again` must be one too and compare equal to it.
+template <class tClassType>
+bool checkedAs(const tObject& first, const tObject& again) {
+  const tClassType* a = as<tClassType>(first);
+  if (a == nullptr) return false;
+  const tClassType* b = as<tClassType>(again);
+  FUZZ_CHECK(b != nullptr);
+  checkEqualUnlessSelfUnequal(*a, *b);
+  return true;
+}
+
+// The most derived classes come first: a tGenericStatusDescriptionWithF64 also casts to
+// tGenericStatusDescription. Objects of other classes are compared by their bytes alone.
+void checkEqualAsItsClass(const tObject& first, const tObject& again) {
+  using namespace nVELDRA100;
+  if (checkedAs<tGenericStatusDescriptionWithF64>(first, again)) return;
+  if (checkedAs<tGenericStatusDescription>(first, again)) return;
+  if (checkedAs<tConflictingAttributesStatusDescription>(first, again)) return;
+  if (checkedAs<tDeviceGUIDStatusDescription>(first, again)) return;
+  if (checkedAs<tVariantAttributeData<i32>>(first, again)) return;
+  if (checkedAs<tVariantAttributeData<u32>>(first, again)) return;
+  if (checkedAs<tVariantAttributeData<u64>>(first, again)) return;
+  if (checkedAs<tVariantAttributeData<f64>>(first, again)) return;
+  checkedAs<tVariantAttributeData<tWideString>>(first, again);
+}
+
+iExternalizable* readObject(const tBytes& stream, i32& status, u32* remaining = nullptr) {
+  nKAPLO100::tByteStreamReader reader(stream.data(), static_cast<u32>(stream.size()));
+  iExternalizable* object = reader.readObject(status);
+  if (remaining != nullptr) *remaining = reader.remaining();
+  return object;
+}
+
+void checkReadObject(const tBytes& stream) {
+  i32 status = 0;
+  u32 remaining = 0;
+  iExternalizable* first = readObject(stream, status, &remaining);
+  if (first == nullptr) {
+    FUZZ_CHECK(status < 0);
+    return;
+  }
+  FUZZ_CHECK(status >= 0);
+  const tBytes written = objectForm(*first);
+  checkRepeatsInput(stream.data(), stream.size() - remaining, written,
+                    repeatedLength(*first, written.size(), true));
+  i32 againStatus = 0;
+  iExternalizable* again = readObject(written, againStatus, &remaining);
+  FUZZ_CHECK(again != nullptr && againStatus == 0 && remaining == 0);
+  FUZZ_CHECK(objectForm(*again) == written);
+  checkEqualAsItsClass(*first, *again);
+  destroyThroughClass(first);
+  destroyThroughClass(again);
+}
+
+// An object header naming `name`, as writeObject opens an object.
+tBytes objectHeader(const char* name) {
+  const u32 length = static_cast<u32>(std::strlen(name));
+  tBytes header(5 + length);
+  header[0] = nKAPLO100::kTagObjectBegin;
+  for (int i = 0; i < 4; ++i) header[1 + i] = static_cast<u8>(length >> (8 * i));
+  std::memcpy(header.data() + 5, name, length);
+  return header;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  tNoLeak noLeak;
+  const tBytes input(data, data + size);
+  checkReadObject(input);
+  for (u32 i = 0; const char* name = kaploTestRegisteredClassName(i); ++i) {
+    if (*name == '\0') continue;
+    tBytes stream = objectHeader(name);
+    stream.insert(stream.end(), input.begin(), input.end());
+    checkReadObject(stream);
+  }
+  return 0;
+}

@@ -1,0 +1,276 @@
+// Writes the seed corpora of the fuzz targets from real descriptions and values:
+//
+//   fuzz_make_corpus <directory>
+//
+// fills <directory>/<target>/ for every target. Each description goes in as its readExternal
+// stream; for fuzz_read_object, every description and value goes in both as the stream
+// writeObject makes of it and as its body alone (the body and the end tag), the form that
+// target reads after each registered class name. The tokenizer gets texts of every kind of
+// token.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "halvek/status.h"
+#include "kaplo/byte_stream.h"
+#include "kaplo/guid.h"
+#include "qel/testing.h"
+#include "tConflictingAttributesStatusDescription.h"
+#include "tDeviceGUIDStatusDescription.h"
+#include "tGenericStatusDescription.h"
+#include "tGenericStatusDescriptionWithF64.h"
+#include "tVariantAttributeData.h"
+
+namespace {
+
+using namespace nVELDRA100;
+using nKAPLO100::tByteStreamWriter;
+using nKAPLO100::tGUID;
+typedef std::vector<u8> tBytes;
+
+std::filesystem::path gRoot;
+
+void writeFile(const std::string& target, const std::string& name, const tBytes& bytes) {
+  const std::filesystem::path directory = gRoot / target;
+  std::filesystem::create_directories(directory);
+  std::ofstream file(directory / name, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+template <class tObjectType>
+tBytes bodyOf(const tObjectType& object) {
+  tByteStreamWriter writer;
+  i32 status = 0;
+  object.writeExternal(writer, status);
+  if (status != 0) std::fprintf(stderr, "writing a seed failed with %d\n", status);
+  return tBytes(writer.data(), writer.data() + writer.size());
+}
+
+// The stream writeObject makes: begin tag, name length, name, body, end tag.
+tBytes objectStream(const char* name, const tBytes& body) {
+  const u32 length = static_cast<u32>(std::strlen(name));
+  tBytes stream(5 + length);
+  stream[0] = nKAPLO100::kTagObjectBegin;
+  for (int i = 0; i < 4; ++i) stream[1 + i] = static_cast<u8>(length >> (8 * i));
+  std::memcpy(stream.data() + 5, name, length);
+  stream.insert(stream.end(), body.begin(), body.end());
+  stream.push_back(nKAPLO100::kTagObjectEnd);
+  return stream;
+}
+
+void addObjectSeeds(const char* className, const std::string& name, const tBytes& body) {
+  writeFile("fuzz_read_object", name + ".object", objectStream(className, body));
+  tBytes closed = body;
+  closed.push_back(nKAPLO100::kTagObjectEnd);
+  writeFile("fuzz_read_object", name + ".body", closed);
+}
+
+template <class tDescription>
+void addDescription(const std::string& target, const std::string& name, const tDescription& d) {
+  const tBytes body = bodyOf(d);
+  writeFile(target, name, body);
+  addObjectSeeds(tDescription::___registeredName, name, body);
+}
+
+tUsageType usage(i32 code) { return static_cast<tUsageType>(code); }
+
+template <class T>
+tVector<T> vectorOf(std::initializer_list<T> values) {
+  tVector<T> v;
+  for (const T& value : values) v.push_back(value);
+  return v;
+}
+
+const tGUID kGuidA(0x00112233, 0x44556677, 0x8899AABB, 0xCCDDEEFF);
+const tGUID kGuidB(0xFFFFFFFF, 0x00000001, 0x80000000, 0x7FFFFFFF);
+
+// One value of every kind and every composite form.
+void fillRich(tGenericStatusDescription& d) {
+  d.set(usage(1));
+  d.set(usage(2), -5);
+  d.set(usage(3), vectorOf<i32>({7, -8}));
+  d.set(usage(4), u32{0xFFFFFFFF});
+  d.set(usage(5), u64(0x1122334455667788ull));
+  d.set(usage(6), kGuidA);
+  d.set(usage(7), vectorOf({kGuidB, kGuidA}));
+  d.set(usage(8), tWideString(u"h\u00e9llo \u4e16\r"));
+  tWideStringVector strings;
+  strings.push_back(tWideString());
+  strings.push_back(tWideString(u"x"));
+  d.set(usage(9), strings);
+  d.set(usage(10), tNarrowString("narrow"));
+  d.setWithAttributeID(usage(11), 1150);
+  d.setWithEnumAttrValue(usage(12), 1250, vectorOf<i32>({1, 2}));
+  d.setAttributeAndCorrespondingValue(1350, u64(0xFFFFFFFF00000001ull));
+  d.setAttributeAndCorrespondingValue(1450, tWideString(u"v"));
+  d.setAttributeAndCorrespondingValue(1550, 9);
+  d.set(usage(-1), vectorOf<u32>({0, 1}));
+}
+
+// A description made invalid by a container that got no storage: its record holds -50352
+// with where it was raised.
+template <class tDescription>
+void makeInvalid(tDescription& d) {
+  qelTestFailAllocation(1, false);
+  d.set(usage(1), 5);
+  qelTestStopFailingAllocations();
+}
+
+// Strings read from a stream keep their tabs and line feeds: only recording replaces them.
+void addStreamOnlyStrings(const std::string& target, const std::string& name, bool withF64s) {
+  tByteStreamWriter writer;
+  i32 status = 0;
+  if (withF64s) writer.writeU32(0, status);
+  for (int i = 0; i < 4; ++i) writer.writeU32(0, status);
+  writer.writeU32(2, status);
+  writer.writeWideString(u"a\tb\nc", 5, status);
+  writer.writeWideString(u"\t", 1, status);
+  writer.writeU32(1, status);
+  writer.writeI32(4, status);
+  writer.writeI32(kDataTypeWideString, status);
+  writer.writeU32(2, status);
+  nHALVEK100::tStatus2().writeExternal(writer, status);
+  const tBytes body(writer.data(), writer.data() + writer.size());
+  writeFile(target, name, body);
+  addObjectSeeds(withF64s ? tGenericStatusDescriptionWithF64::___registeredName
+                          : tGenericStatusDescription::___registeredName,
+                 name, body);
+}
+
+void addGenericSeeds() {
+  const std::string target = "fuzz_read_external_generic";
+  addDescription(target, "generic-empty", tGenericStatusDescription());
+  tGenericStatusDescription rich;
+  fillRich(rich);
+  addDescription(target, "generic-rich", rich);
+  tGenericStatusDescription invalid;
+  invalid.set(usage(3), 4);
+  makeInvalid(invalid);
+  addDescription(target, "generic-invalid", invalid);
+  addStreamOnlyStrings(target, "generic-tabs", false);
+}
+
+void addF64Seeds() {
+  const std::string target = "fuzz_read_external_generic_f64";
+  addDescription(target, "f64-empty", tGenericStatusDescriptionWithF64());
+  tGenericStatusDescriptionWithF64 rich;
+  rich.set(usage(20), 2.5);
+  fillRich(rich);
+  rich.set(usage(21), vectorOf<f64>({-0.0, std::numeric_limits<f64>::quiet_NaN(),
+                                     std::numeric_limits<f64>::infinity(), 4.9e-324}));
+  rich.setAttributeAndCorrespondingValue(1650, 3.0);
+  addDescription(target, "f64-rich", rich);
+  tGenericStatusDescriptionWithF64 invalid;
+  invalid.set(usage(3), 1e300);
+  makeInvalid(invalid);
+  addDescription(target, "f64-invalid", invalid);
+  addStreamOnlyStrings(target, "f64-tabs", true);
+}
+
+void addDeviceGuidSeeds() {
+  const std::string target = "fuzz_read_external_device_guid";
+  addDescription(target, "device-guid-zero", tDeviceGUIDStatusDescription());
+  addDescription(target, "device-guid-set", tDeviceGUIDStatusDescription(kGuidB));
+  // A validity word other than 1 only ever comes from a stream.
+  tByteStreamWriter writer;
+  i32 status = 0;
+  writer.writeU32(7, status);
+  kGuidA.writeExternal(writer, status);
+  const tBytes body(writer.data(), writer.data() + writer.size());
+  writeFile(target, "device-guid-validity-7", body);
+  addObjectSeeds(tDeviceGUIDStatusDescription::___registeredName, "device-guid-validity-7", body);
+}
+
+void addConflictingSeeds() {
+  const std::string target = "fuzz_read_external_conflicting";
+  addDescription(target, "conflicting-empty", tConflictingAttributesStatusDescription());
+  tConflictingAttributesStatusDescription rich;
+  rich.set(7, i32{1});
+  rich.set(7, i32{2});
+  rich.set(8, u32{0xFFFFFFFF});
+  rich.set(9, u64(0x8000000000000001ull));
+  rich.set(10, -0.0);
+  rich.set(11, tWideString(u"w\u00e9rt\t"));
+  addDescription(target, "conflicting-rich", rich);
+  // A value object that could not be made leaves an entry without a value and an error.
+  tConflictingAttributesStatusDescription absent;
+  absent.set(1, 2.5);
+  qelTestFailAllocation(1, false);
+  absent.set(2, u32{3});
+  qelTestStopFailingAllocations();
+  addDescription(target, "conflicting-absent-value", absent);
+  // A presence flag other than 0 and 1 stands for an absent value with no object after it.
+  tByteStreamWriter writer;
+  i32 status = 0;
+  writer.writeU32(2, status);
+  writer.writeI32(5, status);
+  writer.writeU32(2, status);
+  writer.writeI32(6, status);
+  writer.writeU32(0, status);
+  nHALVEK100::tStatus2().writeExternal(writer, status);
+  const tBytes body(writer.data(), writer.data() + writer.size());
+  writeFile(target, "conflicting-presence-2", body);
+  addObjectSeeds(tConflictingAttributesStatusDescription::___registeredName,
+                 "conflicting-presence-2", body);
+}
+
+template <class T>
+void addVariantSeed(const std::string& name, const T& value) {
+  tVariantAttributeData<T> variant;
+  variant.initialize(value);
+  addObjectSeeds(tVariantAttributeData<T>::___registeredName, name, bodyOf(variant));
+}
+
+void addVariantSeeds() {
+  addVariantSeed<i32>("variant-i32", -5);
+  addVariantSeed<u32>("variant-u32", 0xFFFFFFFF);
+  addVariantSeed<u64>("variant-u64", u64(1, 2));
+  addVariantSeed<f64>("variant-f64", -0.0);
+  addVariantSeed<f64>("variant-f64-nan", std::numeric_limits<f64>::quiet_NaN());
+  const char16_t units[] = {u'a', 0, u'\u00e9', 0xD800};
+  addVariantSeed<tWideString>("variant-wide-string", tWideString(units, 4));
+  addObjectSeeds(tVariantAttributeData<i32>::___registeredName, "variant-i32-unset",
+                 bodyOf(tVariantAttributeData<i32>()));
+}
+
+void addTokenizerSeeds() {
+  const char* const texts[] = {
+      "",
+      " \t\n\v\f\r ",
+      "\"\"",
+      " a \"b c\" d",
+      "\"unterminated tail",
+      "plain\"quote inside",
+      "\"a\"\"b\"c",
+      "one two  three\tfour\r\nfive",
+      "\xff\x80 high \"bytes\xa0\"",
+  };
+  int index = 0;
+  for (const char* text : texts) {
+    writeFile("fuzz_tokenizer", "text-" + std::to_string(index++),
+              tBytes(text, text + std::strlen(text)));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <corpus directory>\n", argv[0]);
+    return 2;
+  }
+  gRoot = argv[1];
+  addGenericSeeds();
+  addF64Seeds();
+  addDeviceGuidSeeds();
+  addConflictingSeeds();
+  addVariantSeeds();
+  addTokenizerSeeds();
+  return 0;
+}
