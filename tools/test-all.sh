@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds and tests the whole tree on Debian 12: the presets host, host-asan and win32, each in its
-# own build/<preset> directory. Build tools that are missing are installed first with apt-get
-# (run as root, or as a user with sudo).
+# own build/<preset> directory, then the host tests under valgrind (leg valgrind) and the fuzz
+# targets built with libFuzzer (leg fuzz, preset fuzz). Build tools that are missing are installed
+# first with apt-get (run as root, or as a user with sudo).
 #
-#   tools/test-all.sh                      all three legs
+#   tools/test-all.sh                      all five legs
 #   ZUDIROD_LEGS="host win32" tools/test-all.sh   only the legs named
+#   ZUDIROD_FUZZ_SECONDS=600 tools/test-all.sh    fuzz each target longer (60 s by default)
 #
 # Exits non-zero if any leg fails; every leg runs, and a summary follows at the end.
 set -euo pipefail
@@ -12,14 +14,14 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-legs=${ZUDIROD_LEGS:-host host-asan win32}
+legs=${ZUDIROD_LEGS:-host host-asan win32 valgrind fuzz}
 jobs=$(nproc)
 export WINEDEBUG=-all
 
 for leg in $legs; do
   case $leg in
-    host | host-asan | win32) ;;
-    *) echo "test-all: unknown leg '$leg' (known: host host-asan win32)" >&2 && exit 2 ;;
+    host | host-asan | win32 | valgrind | fuzz) ;;
+    *) echo "test-all: unknown leg '$leg' (known: host host-asan win32 valgrind fuzz)" >&2 && exit 2 ;;
   esac
 done
 
@@ -196,6 +198,90 @@ check_win32_imports() {
   return "$unresolved"
 }
 
+# The host tests that run a program of the build tree (not those an interpreter drives), one per
+# line: name, working directory and command, separated by tabs.
+host_test_programs() {
+  ctest --test-dir build/host --show-only=json-v1 | python3 -c '
+import json, sys
+build = sys.argv[1]
+for test in json.load(sys.stdin)["tests"]:
+    command = test.get("command") or [""]
+    if not command[0].startswith(build + "/"):
+        continue
+    properties = {p["name"]: p["value"] for p in test.get("properties", [])}
+    print("\t".join([test["name"], properties.get("WORKING_DIRECTORY", build)] + command))
+' "$root/build/host"
+}
+
+# Every host test program under valgrind's memcheck: a memory error or a definite leak fails it.
+# Each program's report is kept in build/valgrind/<test>.log.
+run_valgrind() {
+  local fields name total=0 failures=0
+  configure_and_build host || return 1
+  while IFS=$'\t' read -r -a fields; do
+    name=${fields[0]}
+    total=$((total + 1))
+    echo "+ valgrind ${fields[*]:2}" | tee -a "$log"
+    if ! (cd "${fields[1]}" && valgrind --error-exitcode=99 --leak-check=full \
+      --errors-for-leak-kinds=definite --show-leak-kinds=definite --child-silent-after-fork=yes \
+      --quiet "${fields[@]:2}") >"build/valgrind/$name.log" 2>&1; then
+      failures=$((failures + 1))
+      echo "test-all: $name fails under valgrind, see build/valgrind/$name.log" | tee -a "$log"
+      tail -n 40 "build/valgrind/$name.log" | tee -a "$log"
+    fi
+  done < <(host_test_programs)
+  echo "valgrind memcheck: $(((total - failures) * 100 / (total > 0 ? total : 1)))% tests passed," \
+    "$failures failed out of $total" | tee -a "$log"
+  ((total > 0 && failures == 0))
+}
+
+# Every fuzz target, built with clang, libFuzzer, ASan and UBSan (preset fuzz): first it replays
+# its checked-in corpus input by input, then all targets fuzz at once for ZUDIROD_FUZZ_SECONDS,
+# from that corpus. A crash, a failed check, a leak, a sanitizer report, an input that needs more
+# than 512 MB or more than 5 s fails the leg; the input that did it and the target's log are kept
+# in build/fuzz/runs/<target>/, the inputs it added in build/fuzz/runs/<target>/found/.
+run_fuzz() {
+  local seconds=${ZUDIROD_FUZZ_SECONDS:-60} runs=build/fuzz/runs target name executions inputs
+  local sanitizers=(env ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=64
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
+  local -a names=()
+  local -A pids=()
+  configure_and_build fuzz || return 1
+  rm -rf "$runs"
+  for target in build/fuzz/bin/fuzz_*; do
+    names+=("${target##*/}")
+  done
+  for name in "${names[@]}"; do
+    step "${sanitizers[@]}" "build/fuzz/bin/$name" "tests/fuzz/corpus/$name"/* || {
+      echo "test-all: $name fails on its own corpus" | tee -a "$log"
+      return 1
+    }
+  done
+  echo "+ fuzzing ${names[*]} for $seconds s each" | tee -a "$log"
+  for name in "${names[@]}"; do
+    mkdir -p "$runs/$name/found"
+    "${sanitizers[@]}" "build/fuzz/bin/$name" -max_total_time="$seconds" -rss_limit_mb=512 \
+      -timeout=5 -print_final_stats=1 -artifact_prefix="$runs/$name/" "$runs/$name/found" \
+      "tests/fuzz/corpus/$name" >"$runs/$name/fuzz.log" 2>&1 &
+    pids[$name]=$!
+  done
+  local failures=0
+  for name in "${names[@]}"; do
+    if ! wait "${pids[$name]}"; then
+      failures=$((failures + 1))
+      echo "test-all: fuzzing $name failed, see $runs/$name/" | tee -a "$log"
+      grep -E -A 30 'ERROR|check failed|SUMMARY' "$runs/$name/fuzz.log" | head -n 60 | tee -a "$log"
+    fi
+    executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$runs/$name/fuzz.log")
+    inputs=$(find "tests/fuzz/corpus/$name" -type f | wc -l)
+    printf 'fuzz: %-34s %10s executions, corpus of %d inputs\n' "$name" "${executions:-none}" \
+      "$inputs" | tee -a "$log"
+  done
+  echo "fuzz: $(((${#names[@]} - failures) * 100 / (${#names[@]} > 0 ? ${#names[@]} : 1)))%" \
+    "tests passed, $failures of ${#names[@]} targets failed, $seconds s each" | tee -a "$log"
+  ((${#names[@]} > 0 && failures == 0))
+}
+
 run_leg() {
   local preset=$1
   case $preset in
@@ -220,6 +306,8 @@ run_leg() {
       run_tests win32 || return 1
       check_installed_package win32
       ;;
+    valgrind) run_valgrind ;;
+    fuzz) run_fuzz ;;
   esac
 }
 
