@@ -127,7 +127,7 @@ class tVector {
 
   // Moves the elements into `grown` and takes it as the storage.
   void adopt(T* grown, u32 capacity) {
-    if (std::is_trivially_copyable<T>::value) {
+    if constexpr (std::is_trivially_copyable<T>::value) {
       if (size_ > 0) std::memcpy(static_cast<void*>(grown), data_, size_ * sizeof(T));
     } else {
       for (u32 i = 0; i < size_; ++i) {
