@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "kaplo/stream.h"
-#include "out_of_line.h"
 
 namespace nKAPLO100 {
 
@@ -38,12 +37,12 @@ void* tGUID::___ZERAZADynamicCast(const u32* classIdentity) {
   return ___ZERAZACast(this, classIdentity);
 }
 
-KAPLO_OUT_OF_LINE const void* tGUID::___ZERAZACast(const tGUID* object, const u32* classIdentity) {
+const void* tGUID::___ZERAZACast(const tGUID* object, const u32* classIdentity) {
   if (classIdentity == &tGUID::___classID) return object;
   return iExternalizable::___ZERAZACast(static_cast<const iExternalizable*>(object), classIdentity);
 }
 
-KAPLO_OUT_OF_LINE void* tGUID::___ZERAZACast(tGUID* object, const u32* classIdentity) {
+void* tGUID::___ZERAZACast(tGUID* object, const u32* classIdentity) {
   return const_cast<void*>(___ZERAZACast(const_cast<const tGUID*>(object), classIdentity));
 }
 

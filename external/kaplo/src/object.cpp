@@ -1,7 +1,5 @@
 #include "kaplo/object.h"
 
-#include "out_of_line.h"
-
 namespace nKAPLO100 {
 
 // Each identity word holds the low 32 bits of its own address. An address is not a constant
@@ -41,12 +39,11 @@ void tObject::setTObjectClass(const tClass& objectClass, i32& status) {
   class_ = objectClass;
 }
 
-KAPLO_OUT_OF_LINE const void* tObject::___ZERAZACast(const tObject* object,
-                                                     const u32* classIdentity) {
+const void* tObject::___ZERAZACast(const tObject* object, const u32* classIdentity) {
   return classIdentity == &tObject::___classID ? object : nullptr;
 }
 
-KAPLO_OUT_OF_LINE void* tObject::___ZERAZACast(tObject* object, const u32* classIdentity) {
+void* tObject::___ZERAZACast(tObject* object, const u32* classIdentity) {
   return const_cast<void*>(___ZERAZACast(const_cast<const tObject*>(object), classIdentity));
 }
 
@@ -62,13 +59,12 @@ void* iCloneable::___ZERAZADynamicCast(const u32* classIdentity) {
   return ___ZERAZACast(this, classIdentity);
 }
 
-KAPLO_OUT_OF_LINE const void* iCloneable::___ZERAZACast(const iCloneable* object,
-                                                        const u32* classIdentity) {
+const void* iCloneable::___ZERAZACast(const iCloneable* object, const u32* classIdentity) {
   if (classIdentity == &iCloneable::___classID) return object;
   return tObject::___ZERAZACast(static_cast<const tObject*>(object), classIdentity);
 }
 
-KAPLO_OUT_OF_LINE void* iCloneable::___ZERAZACast(iCloneable* object, const u32* classIdentity) {
+void* iCloneable::___ZERAZACast(iCloneable* object, const u32* classIdentity) {
   return const_cast<void*>(___ZERAZACast(const_cast<const iCloneable*>(object), classIdentity));
 }
 
@@ -84,14 +80,13 @@ void* iExternalizable::___ZERAZADynamicCast(const u32* classIdentity) {
   return ___ZERAZACast(this, classIdentity);
 }
 
-KAPLO_OUT_OF_LINE const void* iExternalizable::___ZERAZACast(const iExternalizable* object,
-                                                             const u32* classIdentity) {
+const void* iExternalizable::___ZERAZACast(const iExternalizable* object,
+                                           const u32* classIdentity) {
   if (classIdentity == &iExternalizable::___classID) return object;
   return tObject::___ZERAZACast(static_cast<const tObject*>(object), classIdentity);
 }
 
-KAPLO_OUT_OF_LINE void* iExternalizable::___ZERAZACast(iExternalizable* object,
-                                                       const u32* classIdentity) {
+void* iExternalizable::___ZERAZACast(iExternalizable* object, const u32* classIdentity) {
   return const_cast<void*>(
       ___ZERAZACast(const_cast<const iExternalizable*>(object), classIdentity));
 }
@@ -108,8 +103,8 @@ void* iCloneableExternalizable::___ZERAZADynamicCast(const u32* classIdentity) {
   return ___ZERAZACast(this, classIdentity);
 }
 
-KAPLO_OUT_OF_LINE const void* iCloneableExternalizable::___ZERAZACast(
-    const iCloneableExternalizable* object, const u32* classIdentity) {
+const void* iCloneableExternalizable::___ZERAZACast(const iCloneableExternalizable* object,
+                                                    const u32* classIdentity) {
   if (classIdentity == &iCloneableExternalizable::___classID) return object;
   // Both bases share the one tObject part, so whichever answers first is the right answer.
   const void* part =
@@ -118,8 +113,8 @@ KAPLO_OUT_OF_LINE const void* iCloneableExternalizable::___ZERAZACast(
   return iExternalizable::___ZERAZACast(static_cast<const iExternalizable*>(object), classIdentity);
 }
 
-KAPLO_OUT_OF_LINE void* iCloneableExternalizable::___ZERAZACast(iCloneableExternalizable* object,
-                                                                const u32* classIdentity) {
+void* iCloneableExternalizable::___ZERAZACast(iCloneableExternalizable* object,
+                                              const u32* classIdentity) {
   return const_cast<void*>(
       ___ZERAZACast(const_cast<const iCloneableExternalizable*>(object), classIdentity));
 }
