@@ -5,6 +5,7 @@
 
 #include "_utilities.h"
 #include "report.h"
+#include "tWideStringSink.h"
 
 namespace nVELDRA100 {
 
@@ -31,28 +32,6 @@ bool stringsComplete(const tWideStringVector& copy, const tWideStringVector& sou
   }
   return true;
 }
-
-// Receives one string from readWideString into a tWideString. A string that gets no storage is
-// left empty and remembered as a shortage; the reader then drops its units.
-class tWideStringTarget final : public nKAPLO100::iWideStringSink {
- public:
-  explicit tWideStringTarget(tWideString& target) : target_(target) {}
-
-  char16_t* prepareUnits(u32 length) override {
-    // A length beyond what a wide string may hold is refused rather than halting the system.
-    if (length > kMaxWideStringLength || !target_.resize(length)) {
-      shortage_ = true;
-      return nullptr;
-    }
-    return target_.begin();
-  }
-
-  bool shortage() const { return shortage_; }
-
- private:
-  tWideString& target_;
-  bool shortage_ = false;
-};
 
 // Reads a count and then up to that many elements, each by `readOne`, replacing the content of
 // `target`. Elements are appended as they arrive, so storage grows only with what the stream
@@ -418,7 +397,7 @@ void tGenericStatusDescription::readExternal(nKAPLO100::iObjectReader& reader, i
   if (status >= 0) {
     readElements(reader, status, wideStrings_, [&] {
       tWideString text;
-      tWideStringTarget target(text);
+      tWideStringSink target(text);
       reader.readWideString(target, status);
       stringShortage = stringShortage || target.shortage();
       return text;

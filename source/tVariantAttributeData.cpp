@@ -5,6 +5,7 @@
 
 #include "kaplo/status_codes.h"
 #include "report.h"
+#include "tWideStringSink.h"
 
 namespace nVELDRA100 {
 
@@ -48,28 +49,6 @@ void writeValue(nKAPLO100::iObjectWriter& writer, f64 value, i32& status) {
 void writeValue(nKAPLO100::iObjectWriter& writer, const tWideString& value, i32& status) {
   writer.writeWideString(value.data(), value.size(), status);
 }
-
-// Receives the units of readWideString. A string that gets no storage stays empty with its
-// failure flag set; the reader then drops the units.
-class tWideStringSink final : public nKAPLO100::iWideStringSink {
- public:
-  explicit tWideStringSink(tWideString& target) : target_(target) {}
-
-  char16_t* prepareUnits(u32 length) override {
-    // A length beyond what a wide string may hold is refused rather than halting the system.
-    if (length > kMaxWideStringLength || !target_.resize(length)) {
-      shortage_ = true;
-      return nullptr;
-    }
-    return target_.begin();
-  }
-
-  bool shortage() const { return shortage_; }
-
- private:
-  tWideString& target_;
-  bool shortage_ = false;
-};
 
 void readValue(nKAPLO100::iObjectReader& reader, i32& value, i32& status) {
   value = reader.readI32(status);
