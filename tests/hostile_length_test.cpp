@@ -18,6 +18,7 @@
 #include "halvek/status.h"
 #include "kaplo/byte_stream.h"
 #include "kaplo/guid.h"
+#include "kaplo/status_codes.h"
 #include "kaplo/testing.h"
 #include "qel/testing.h"
 #include "tConflictingAttributesStatusDescription.h"
@@ -42,6 +43,10 @@ constexpr u32 kPerByte = 16;
 constexpr u32 kConstant = 4096;
 
 constexpr u32 kHugeCount = 0xFFFFFFFF;
+
+const char* const kGeneric = tGenericStatusDescription::___registeredName;
+const char* const kWithF64 = tGenericStatusDescriptionWithF64::___registeredName;
+const char* const kConflicting = tConflictingAttributesStatusDescription::___registeredName;
 
 tBytes written(const std::function<void(iObjectWriter&, i32&)>& write) {
   tByteStreamWriter writer;
@@ -133,6 +138,28 @@ TEST(HostileLength, HugeStringLengthIsRefused) {
   }
 }
 
+// Conflicting-attributes descriptions nested as each other's values, deeper than the reader
+// allows: refused at the limit, with every level's storage given back.
+TEST(HostileLength, ObjectsNestedTooDeepAreRefused) {
+  const tBytes entry = written([](iObjectWriter& w, i32& s) {
+    w.writeU32(1, s);
+    w.writeI32(7, s);
+    w.writeU32(1, s);
+  });
+  tBytes stream;
+  for (u32 level = 0; level <= nKAPLO100::kMaxObjectNesting; ++level) {
+    const tBytes header = objectHeader(kConflicting);
+    stream.insert(stream.end(), header.begin(), header.end());
+    stream.insert(stream.end(), entry.begin(), entry.end());
+  }
+  const tMeasurement m = measureRead(stream);
+  EXPECT_TRUE(m.refused);
+  EXPECT_EQ(m.status, nKAPLO100::kStatusNestingTooDeep);
+  EXPECT_LE(m.peakBytes, kPerByte * stream.size() + kConstant);
+  std::printf("[ hostile  ] %-52s nested %u deep, L = %u: peak %u bytes\n", kConflicting,
+              nKAPLO100::kMaxObjectNesting + 1, static_cast<unsigned>(stream.size()), m.peakBytes);
+}
+
 // A counted field of one class: what comes before its count, and one element of it.
 struct tCountedField {
   const char* className;
@@ -149,10 +176,6 @@ void zeroCounts(iObjectWriter& w, i32& s, int n) {
 
 // Before the f64 description's base form: its own f64 count, zero.
 void noF64s(iObjectWriter& w, i32& s) { w.writeU32(0, s); }
-
-const char* const kGeneric = tGenericStatusDescription::___registeredName;
-const char* const kWithF64 = tGenericStatusDescriptionWithF64::___registeredName;
-const char* const kConflicting = tConflictingAttributesStatusDescription::___registeredName;
 
 void i32Element(iObjectWriter& w, i32& s) { w.writeI32(0, s); }
 void u32Element(iObjectWriter& w, i32& s) { w.writeU32(0, s); }

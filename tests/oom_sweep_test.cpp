@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -464,6 +465,51 @@ tSweepRow readObjectRow(std::string name) {
       });
 }
 
+// ---- Descriptions whose record holds an error ----
+
+tBytes recordStreamOf(const nHALVEK100::tStatus2& record) { return streamOf(record); }
+
+// A source made invalid by a value that got no storage: -50352 for a generic description, the
+// allocator's code for a conflicting-attributes one whose value object could not be made.
+template <class tDescription>
+void fillInvalidSource(tWhole<tDescription>& s) {
+  fill(s.source);
+  const tWideString lost = wide(u"lost");
+  qelTestFailAllocation(1, false);
+  if constexpr (std::is_same<tDescription, tConflicting>::value) {
+    s.source.set(11, u32{5});
+  } else {
+    s.source.set(usage(30), lost);
+  }
+  qelTestStopFailingAllocations();
+  EXPECT_FALSE(s.source.isValid());
+  s.sourceStream = streamOf(s.source);
+}
+
+// The record travels with the description; the place it names is the one thing a lack of
+// storage may cost, and nothing reports that. A read that stops early meets the broker's code.
+template <class tDescription>
+tSweepRow invalidSourceRow(std::string name, std::function<void(tWhole<tDescription>&)> operation,
+                           std::function<const tDescription&(tWhole<tDescription>&)> result) {
+  typedef tWhole<tDescription> tState;
+  return row<tState>(
+      name, fillInvalidSource<tDescription>, operation, [result](tState& s, const tRun& run) {
+        const tDescription& r = result(s);
+        if (!run.reached) {
+          EXPECT_EQ(s.status, 0);
+          EXPECT_EQ(recordStreamOf(r.getStatus()), recordStreamOf(s.source.getStatus()));
+        } else if (s.status < 0) {
+          EXPECT_TRUE(s.status == kStatusContainerFailure || s.status == kQelStatusOutOfMemory ||
+                      isStreamCode(s.status))
+              << s.status;
+        }
+        if (s.status >= 0) {
+          EXPECT_EQ(r.getStatus().getCode(), s.source.getStatus().getCode());
+        }
+        expectSound(r);
+      });
+}
+
 // The device-GUID description allocates only when the broker makes one; then the clone or the
 // read is null with the allocator's code.
 tSweepRow deviceGuidCloneRow() {
@@ -893,6 +939,14 @@ std::vector<tSweepRow> sweepTable() {
       readExternalRow<tGeneric>("generic readExternal"),
       writeExternalRow<tGeneric>("generic writeExternal into the byte stream"),
       readObjectRow<tGeneric>("generic readObject"),
+      invalidSourceRow<tGeneric>(
+          "generic copy of an invalid description",
+          [](tWhole<tGeneric>& s) { s.copy.emplace(s.source); },
+          [](tWhole<tGeneric>& s) -> const tGeneric& { return *s.copy; }),
+      invalidSourceRow<tGeneric>(
+          "generic readExternal of an invalid description",
+          [](tWhole<tGeneric>& s) { readSourceInto(s, s.target); },
+          [](tWhole<tGeneric>& s) -> const tGeneric& { return s.target; }),
       recordingRow<tWithF64>("f64 set(usage, f64)",
                              [](tWithF64& d, const tArguments&) { d.set(usage(12), 2.5); }),
       recordingRow<tWithF64>("f64 set(usage, f64 vector)",
@@ -919,6 +973,10 @@ std::vector<tSweepRow> sweepTable() {
       readExternalRow<tConflicting>("conflicting readExternal"),
       writeExternalRow<tConflicting>("conflicting writeExternal into the byte stream"),
       readObjectRow<tConflicting>("conflicting readObject"),
+      invalidSourceRow<tConflicting>(
+          "conflicting readExternal of an invalid description",
+          [](tWhole<tConflicting>& s) { readSourceInto(s, s.target); },
+          [](tWhole<tConflicting>& s) -> const tConflicting& { return s.target; }),
       deviceGuidCloneRow(),
       writeExternalRow<tDeviceGuid>("device GUID writeExternal into the byte stream"),
       readObjectRow<tDeviceGuid>("device GUID readObject"),
