@@ -6,17 +6,8 @@
 
 namespace {
 
-constexpr u32 kCurrentVersion = 0x0180C000;           // 1.8.0f0
-constexpr u32 kOldestCompatibleVersion = 0x0160C000;  // 1.6.0f0
-
-// The installed range; tests may replace it. Constant-initialised, so it is ready for modules
-// that check it while they load.
-struct tInstalledRange {
-  u32 current;
-  u32 oldestCompatible;
-};
-
-tInstalledRange gInstalled = {kCurrentVersion, kOldestCompatibleVersion};
+// 1.8.0f0, serving clients back to 1.6.0f0.
+tInstalledVersionRange gInstalled(0x0180C000, 0x0160C000);
 
 constexpr char kPhaseLetters[4] = {'d', 'a', 'b', 'f'};
 
@@ -29,17 +20,16 @@ void tSSVersion::toString(char (&buffer)[kSSVersionTextSize]) const {
                 static_cast<unsigned>(packed_ & 0x3FFF));
 }
 
-tSSVersion qelGetCurrentVersion() { return tSSVersion(gInstalled.current); }
+tSSVersion qelGetCurrentVersion() { return gInstalled.current(); }
 
-tSSVersion qelGetOldestCompatibleVersion() { return tSSVersion(gInstalled.oldestCompatible); }
+tSSVersion qelGetOldestCompatibleVersion() { return gInstalled.oldestCompatible(); }
 
 i32 qelCompareVersion(tSSVersion newest, tSSVersion oldest) {
-  return qelVersionRangeFit(newest, oldest, qelGetOldestCompatibleVersion(),
-                            qelGetCurrentVersion());
+  return gInstalled.fit(newest, oldest);
 }
 
 void qelTestSetVersion(tSSVersion current, tSSVersion oldestCompatible) {
-  gInstalled = {current.getPacked(), oldestCompatible.getPacked()};
+  gInstalled.replace(current, oldestCompatible);
 }
 
-void qelTestRestoreVersion() { gInstalled = {kCurrentVersion, kOldestCompatibleVersion}; }
+void qelTestRestoreVersion() { gInstalled.restore(); }

@@ -45,6 +45,36 @@ constexpr i32 qelVersionRangeFit(tSSVersion newest, tSSVersion oldest, tSSVersio
   return 0;
 }
 
+// A library's installed version range, which its test control may replace and restore. It is
+// constant-initialised, so it is ready for modules that check it while they load.
+class tInstalledVersionRange {
+ public:
+  constexpr tInstalledVersionRange(u32 current, u32 oldestCompatible)
+      : ownCurrent_(current),
+        ownOldestCompatible_(oldestCompatible),
+        current_(current),
+        oldestCompatible_(oldestCompatible) {}
+
+  constexpr tSSVersion current() const { return tSSVersion(current_); }
+  constexpr tSSVersion oldestCompatible() const { return tSSVersion(oldestCompatible_); }
+  // qelVersionRangeFit of the wanted range against this one.
+  constexpr i32 fit(tSSVersion newest, tSSVersion oldest) const {
+    return qelVersionRangeFit(newest, oldest, oldestCompatible(), current());
+  }
+
+  void replace(tSSVersion current, tSSVersion oldestCompatible) {
+    current_ = current.getPacked();
+    oldestCompatible_ = oldestCompatible.getPacked();
+  }
+  void restore() { replace(tSSVersion(ownCurrent_), tSSVersion(ownOldestCompatible_)); }
+
+ private:
+  u32 ownCurrent_;
+  u32 ownOldestCompatible_;
+  u32 current_;
+  u32 oldestCompatible_;
+};
+
 // The platform layer's current version and the oldest version whose clients it still serves.
 QEL_EXPORT tSSVersion qelGetCurrentVersion();
 QEL_EXPORT tSSVersion qelGetOldestCompatibleVersion();
