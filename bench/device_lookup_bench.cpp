@@ -3,20 +3,16 @@
 // the walk a user would write by hand over the same tree: getDevices, then per device its kind
 // and, for the two kinds looked at, its GUID attribute.
 //
-// The platform layer's in-memory tree holds at most kQelTestMaxDevices devices. This program
-// puts a tree of its own in its place: it defines iDeviceTree::getDeviceTree, and the dynamic
-// linker binds the libraries' calls to the program's definition. Its devices behave like the
-// platform layer's: every attribute read hands out a new record from _memNewUsingCRT.
-#include <cstdint>
+// The devices are the platform layer's own, put into its in-memory tree through its test
+// control: every attribute read hands out a new record from _memNewUsingCRT.
 #include <cstring>
-#include <new>
 #include <string>
-#include <vector>
 
 #include "bench_support.h"
 #include "qel/device.h"
 #include "qel/guid.h"
 #include "qel/memory.h"
+#include "qel/testing_devices.h"
 #include "qelDevGuidUtils.h"
 
 namespace zudirodBench {
@@ -29,72 +25,27 @@ using nVELDRA100::kGuidSelectorDevice;
 constexpr u32 kDeviceKindDisk = 0x6469736B;  // "disk", a kind the lookup passes over
 constexpr tMemAllocationFlags kPlatformFlags = 4;
 
-class tBenchDevice final : public iDevice {
- public:
-  tBenchDevice(u32 kind, const tSSGUID& guid) : kind_(kind), guid_(guid) {}
-  ~tBenchDevice() override = default;
-
-  void setAttribute(u32, const tDeviceAttributeRecord*, i32&) override {}
-
-  tDeviceAttributeRecord* getAttribute(u32 attribute, i32& status) override {
-    if (status < 0 || attribute != kGuidSelectorDevice) return nullptr;
-    void* storage = _memNewUsingCRT(sizeof(tDeviceAttributeRecord), kPlatformFlags, &status);
-    if (storage == nullptr) return nullptr;
-    auto* record = new (storage) tDeviceAttributeRecord{0, sizeof guid_, {}};
-    std::memcpy(record->data, guid_.word, sizeof guid_);
-    return record;
-  }
-
-  u32 getDeviceKind(u32, i32& status) override { return status < 0 ? 0 : kind_; }
-
- private:
-  u32 kind_;
-  tSSGUID guid_;
-};
-
 tSSGUID guidOf(u32 index) { return tSSGUID{{index, 0xB0B0u, 0x5EED5EEDu, 0x0DE71CE5u}}; }
 
-class tBenchDeviceTree final : public iDeviceTree {
- public:
-  // `count` devices of the three kinds in turn, each named by its own GUID except that the last
-  // one, and one "disk" device that must be passed over, carry the GUID sought.
-  void fill(u32 count) {
-    devices_.clear();
-    devices_.reserve(count);
-    const u32 kinds[] = {kDeviceKindDaq, kDeviceKindUser, kDeviceKindDisk};
-    for (u32 i = 0; i + 1 < count; ++i) {
-      const u32 kind = kinds[i % 3];
-      devices_.emplace_back(kind, i == count / 2 && kind == kDeviceKindDisk ? sought() : guidOf(i));
-    }
-    devices_.emplace_back(kDeviceKindUser, sought());
+tSSGUID sought() { return guidOf(0xFFFFFFFFu); }
+
+iDevice* addDevice(u32 kind, const tSSGUID& guid) {
+  iDevice* device = qelTestAddDevice(kind);
+  qelTestSetDeviceGuid(device, kGuidSelectorDevice, guid);
+  return device;
+}
+
+// Fills the platform's tree with `count` devices of the three kinds in turn, each named by its
+// own GUID except that the last one, and one "disk" device that must be passed over, carry the
+// GUID sought. Returns the last device.
+iDevice* fillTree(u32 count) {
+  qelTestResetDevices();
+  const u32 kinds[] = {kDeviceKindDaq, kDeviceKindUser, kDeviceKindDisk};
+  for (u32 i = 0; i + 1 < count; ++i) {
+    const u32 kind = kinds[i % 3];
+    addDevice(kind, i == count / 2 && kind == kDeviceKindDisk ? sought() : guidOf(i));
   }
-
-  static tSSGUID sought() { return guidOf(0xFFFFFFFFu); }
-  iDevice* last() { return &devices_.back(); }
-  u32 size() const { return static_cast<u32>(devices_.size()); }
-
-  tDeviceList getDevices(tMemAllocationFlags listFlags, u32, u32, i32& status) override {
-    tDeviceList list = {0, 0, 0, nullptr};
-    if (status < 0) return list;
-    const u32 count = size();
-    list.devices =
-        static_cast<iDevice**>(_memNewUsingCRT(count * sizeof(iDevice*), listFlags, nullptr));
-    if (list.devices == nullptr) {
-      list.failed = 1;
-      return list;
-    }
-    list.capacity = list.count = count;
-    for (u32 i = 0; i < count; ++i) list.devices[i] = &devices_[i];
-    return list;
-  }
-
- private:
-  std::vector<tBenchDevice> devices_;
-};
-
-tBenchDeviceTree& benchTree() {
-  static tBenchDeviceTree tree;
-  return tree;
+  return addDevice(kDeviceKindUser, sought());
 }
 
 iDevice* lookUp(const tSSGUID& guid) {
@@ -123,10 +74,10 @@ iDevice* walkByHand(const tSSGUID& guid) {
 }
 
 std::string compareLookups(u32 count) {
-  benchTree().fill(count);
-  iDevice* ours = lookUp(tBenchDeviceTree::sought());
-  iDevice* byHand = walkByHand(tBenchDeviceTree::sought());
-  if (ours != benchTree().last()) return "the lookup did not find the last device of the tree";
+  iDevice* const last = fillTree(count);
+  iDevice* ours = lookUp(sought());
+  iDevice* byHand = walkByHand(sought());
+  if (ours != last) return "the lookup did not find the last device of the tree";
   if (byHand != ours) return "the walk by hand found another device";
   if (lookUp(guidOf(0xFFFFFFFEu)) != nullptr) return "the lookup found a GUID no device has";
   return std::string();
@@ -134,10 +85,10 @@ std::string compareLookups(u32 count) {
 
 template <iDevice* (*kFind)(const tSSGUID&)>
 void timeLookup(benchmark::State& state) {
-  benchTree().fill(static_cast<u32>(state.range(0)));
-  const tSSGUID sought = tBenchDeviceTree::sought();
+  fillTree(static_cast<u32>(state.range(0)));
+  const tSSGUID guid = sought();
   for (auto _ : state) {
-    iDevice* device = kFind(sought);
+    iDevice* device = kFind(guid);
     benchmark::DoNotOptimize(device);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -156,6 +107,3 @@ const tRegistration kRegistration(registerDeviceLookup);
 
 }  // namespace
 }  // namespace zudirodBench
-
-// The program's device tree in place of the platform layer's.
-iDeviceTree& iDeviceTree::getDeviceTree() { return zudirodBench::benchTree(); }

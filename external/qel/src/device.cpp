@@ -1,7 +1,11 @@
 #include "qel/device.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <deque>
 #include <new>
+#include <vector>
 
 #include "qel/testing_devices.h"
 
@@ -13,28 +17,25 @@ void mergeCode(i32& status, i32 code) {
   if (code != 0 && (status == 0 || (status > 0 && code < 0))) status = code;
 }
 
-struct tAttributeSlot {
-  bool used;
-  u32 attribute;
+struct tAttribute {
+  u32 id;
   tDeviceAttributeRecord record;
 };
 
 class tMemoryDevice : public iDevice {
  public:
-  void reset(u32 kind) {
-    kind_ = kind;
-    statusCode_ = 0;
-    std::memset(slots_, 0, sizeof slots_);
-  }
+  explicit tMemoryDevice(u32 kind) : kind_(kind) {}
 
-  bool store(u32 attribute, const tDeviceAttributeRecord& record) {
-    tAttributeSlot* slot = find(attribute);
-    if (slot == nullptr) slot = findFree();
-    if (slot == nullptr) return false;
-    slot->used = true;
-    slot->attribute = attribute;
-    slot->record = record;
-    return true;
+  void store(u32 attribute, const tDeviceAttributeRecord& record) {
+    tAttribute* existing = find(attribute);
+    if (existing != nullptr) {
+      existing->record = record;
+    } else if (!hasFirst_) {
+      first_ = tAttribute{attribute, record};
+      hasFirst_ = true;
+    } else {
+      more_.push_back(tAttribute{attribute, record});
+    }
   }
 
   void setStatusCode(i32 code) { statusCode_ = code; }
@@ -44,22 +45,21 @@ class tMemoryDevice : public iDevice {
   u32 getDeviceKind(u32, i32& status) override { return status < 0 ? 0 : kind_; }
 
  private:
-  tAttributeSlot* find(u32 attribute) {
-    for (tAttributeSlot& slot : slots_) {
-      if (slot.used && slot.attribute == attribute) return &slot;
-    }
-    return nullptr;
-  }
-  tAttributeSlot* findFree() {
-    for (tAttributeSlot& slot : slots_) {
-      if (!slot.used) return &slot;
+  tAttribute* find(u32 attribute) {
+    if (hasFirst_ && first_.id == attribute) return &first_;
+    for (tAttribute& candidate : more_) {
+      if (candidate.id == attribute) return &candidate;
     }
     return nullptr;
   }
 
-  u32 kind_ = 0;
+  u32 kind_;
   i32 statusCode_ = 0;
-  tAttributeSlot slots_[kQelTestMaxAttributesPerDevice] = {};
+  // A device mostly carries one attribute. The first one is kept in the device itself, so that
+  // a walk over a large tree reads no storage beside the devices; the others go to `more_`.
+  bool hasFirst_ = false;
+  tAttribute first_ = {};
+  std::vector<tAttribute> more_;
 };
 
 class tMemoryDeviceTree : public iDeviceTree {
@@ -67,37 +67,30 @@ class tMemoryDeviceTree : public iDeviceTree {
   tDeviceList getDevices(tMemAllocationFlags listFlags, u32, u32, i32& status) override;
 
   void reset() {
-    count_ = 0;
+    devices_.clear();
     failNextList_ = false;
-    writeCount_ = 0;
-    std::memset(writes_, 0, sizeof writes_);
+    writes_.clear();
   }
 
   iDevice* add(u32 kind) {
-    if (count_ == kQelTestMaxDevices) return nullptr;
-    tMemoryDevice& device = devices_[count_++];
-    device.reset(kind);
-    return &device;
+    devices_.emplace_back(kind);
+    return &devices_.back();
   }
 
   void failNextList() { failNextList_ = true; }
 
-  void recordWrite(const tQelTestAttributeWrite& write) {
-    if (writeCount_ < kQelTestMaxRecordedWrites) writes_[writeCount_] = write;
-    ++writeCount_;
-  }
-  u32 writeCount() const { return writeCount_; }
+  void recordWrite(const tQelTestAttributeWrite& write) { writes_.push_back(write); }
+  u32 writeCount() const { return static_cast<u32>(writes_.size()); }
   tQelTestAttributeWrite write(u32 index) const {
-    if (index < writeCount_ && index < kQelTestMaxRecordedWrites) return writes_[index];
-    return tQelTestAttributeWrite{};
+    return index < writes_.size() ? writes_[index] : tQelTestAttributeWrite{};
   }
 
  private:
-  tMemoryDevice devices_[kQelTestMaxDevices];
-  u32 count_ = 0;
+  // A deque keeps every device in place as the tree grows, so the pointers handed out stay
+  // valid until the next reset.
+  std::deque<tMemoryDevice> devices_;
   bool failNextList_ = false;
-  tQelTestAttributeWrite writes_[kQelTestMaxRecordedWrites] = {};
-  u32 writeCount_ = 0;
+  std::vector<tQelTestAttributeWrite> writes_;
 };
 
 tMemoryDeviceTree& memoryTree() {
@@ -118,29 +111,36 @@ void tMemoryDevice::setAttribute(u32 attribute, const tDeviceAttributeRecord* re
 tDeviceAttributeRecord* tMemoryDevice::getAttribute(u32 attribute, i32& status) {
   if (status < 0) return nullptr;
   mergeCode(status, statusCode_);
-  const tAttributeSlot* slot = find(attribute);
-  if (slot == nullptr) return nullptr;
+  const tAttribute* found = find(attribute);
+  if (found == nullptr) return nullptr;
   void* storage = _memNewUsingCRT(sizeof(tDeviceAttributeRecord), kRecordFlags, &status);
   if (storage == nullptr) return nullptr;
-  return new (storage) tDeviceAttributeRecord(slot->record);
+  return new (storage) tDeviceAttributeRecord(found->record);
 }
 
 tDeviceList tMemoryDeviceTree::getDevices(tMemAllocationFlags listFlags, u32, u32, i32& status) {
   tDeviceList list = {0, 0, 0, nullptr};
   if (status < 0) return list;
-  // Lists grow in blocks of four entries; the entries past the devices are null.
-  u32 capacity = (count_ + 3) / 4 * 4;
+  // Lists grow in blocks of four entries; the entries past the devices are null. A list whose
+  // size in bytes does not fit the allocator's 32-bit size gets no storage.
+  const std::uint64_t count = devices_.size();
+  const std::uint64_t capacity = (count + 3) / 4 * 4;
+  const std::uint64_t bytes = capacity * sizeof(iDevice*);
   void* storage = nullptr;
-  if (!failNextList_) storage = _memNewUsingCRT(capacity * sizeof(iDevice*), listFlags, nullptr);
+  if (!failNextList_ && bytes <= UINT32_MAX) {
+    storage = _memNewUsingCRT(static_cast<u32>(bytes), listFlags, nullptr);
+  }
   failNextList_ = false;
   if (storage == nullptr) {
     list.failed = 1;
     return list;
   }
-  list.capacity = capacity;
-  list.count = count_;
+  list.capacity = static_cast<u32>(capacity);
+  list.count = static_cast<u32>(count);
   list.devices = static_cast<iDevice**>(storage);
-  for (u32 i = 0; i < capacity; ++i) list.devices[i] = i < count_ ? &devices_[i] : nullptr;
+  iDevice** entry = list.devices;
+  for (tMemoryDevice& device : devices_) *entry++ = &device;
+  std::fill(entry, list.devices + list.capacity, nullptr);
   return list;
 }
 
@@ -158,10 +158,10 @@ void qelTestResetDevices() { memoryTree().reset(); }
 
 iDevice* qelTestAddDevice(u32 kind) { return memoryTree().add(kind); }
 
-bool qelTestSetDeviceGuid(iDevice* device, u32 attribute, const tSSGUID& guid) {
+void qelTestSetDeviceGuid(iDevice* device, u32 attribute, const tSSGUID& guid) {
   tDeviceAttributeRecord record = {0, sizeof guid, {}};
   std::memcpy(record.data, guid.word, sizeof guid);
-  return asMemoryDevice(device)->store(attribute, record);
+  asMemoryDevice(device)->store(attribute, record);
 }
 
 void qelTestSetAttributeStatus(iDevice* device, i32 code) {

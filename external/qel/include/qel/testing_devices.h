@@ -2,9 +2,11 @@
 // fill the in-memory tree with devices, give them GUID attributes, make their attribute
 // operations fail, make a device list get no storage, and read back the writes devices got.
 //
-// The tree keeps its devices and its records of writes in fixed storage of its own, so none
-// of this shows in the live-allocation count or meets injected allocation failures. Only what
-// the tree hands to callers (device lists, attribute records) comes from _memNewUsingCRT.
+// The tree holds any number of devices, attributes per device and recorded writes. It keeps
+// them in growable storage of its own (standard containers), so none of this shows in the
+// live-allocation count or meets injected allocation failures. Only what the tree hands to
+// callers (device lists, attribute records) comes from _memNewUsingCRT. The platform layer is
+// built without exceptions: should that storage of its own run out, the program aborts.
 #ifndef QEL_TESTING_DEVICES_H_
 #define QEL_TESTING_DEVICES_H_
 
@@ -13,21 +15,17 @@
 #include "qel/guid.h"
 #include "qel/types.h"
 
-constexpr u32 kQelTestMaxDevices = 32;
-constexpr u32 kQelTestMaxAttributesPerDevice = 4;
-constexpr u32 kQelTestMaxRecordedWrites = 32;
-
 // Removes every device from the tree, forgets the recorded writes and disarms a pending list
 // failure. Device pointers handed out before become invalid.
 QEL_EXPORT void qelTestResetDevices();
 
-// Appends a device of `kind` without attributes to the tree and returns it, or null when the
-// tree already holds kQelTestMaxDevices devices.
+// Appends a device of `kind` without attributes to the tree and returns it. It stays where it
+// is until the next reset.
 QEL_EXPORT iDevice* qelTestAddDevice(u32 kind);
 
 // Gives `device` attribute `attribute` (header word 0, data size 16, the 16 bytes of `guid`),
-// replacing an attribute of that identifier. Returns false when the device has no room left.
-QEL_EXPORT bool qelTestSetDeviceGuid(iDevice* device, u32 attribute, const tSSGUID& guid);
+// replacing an attribute of that identifier.
+QEL_EXPORT void qelTestSetDeviceGuid(iDevice* device, u32 attribute, const tSSGUID& guid);
 
 // From now on every getAttribute and setAttribute of `device` merges `code` into its status by
 // the status merge rule. A read still returns the record when the attribute exists; a write
@@ -45,11 +43,10 @@ struct tQelTestAttributeWrite {
   tDeviceAttributeRecord record;  // zero when the call passed no record
 };
 
-// Number of setAttribute calls since the last reset; the first kQelTestMaxRecordedWrites are
-// kept.
+// Number of setAttribute calls since the last reset; every one is kept.
 QEL_EXPORT u32 qelTestAttributeWriteCount();
 
-// The kept call `index` (0 is the first); all zero beyond the kept ones.
+// The call `index` (0 is the first); all zero from qelTestAttributeWriteCount() on.
 QEL_EXPORT tQelTestAttributeWrite qelTestAttributeWrite(u32 index);
 
 #endif  // QEL_TESTING_DEVICES_H_
