@@ -10,6 +10,7 @@
 #include "kaplo/byte_stream.h"
 #include "kaplo/class.h"
 #include "kaplo/status_codes.h"
+#include "leakCheckedTest.h"
 #include "qel/testing.h"
 #include "recordingStreams.h"
 #include "report.h"
@@ -152,17 +153,7 @@ std::vector<u8> bytesOf(const tDescription& d) {
   return std::vector<u8>(writer.data(), writer.data() + writer.size());
 }
 
-class ConflictingAttributesStreamTest : public ::testing::Test {
- protected:
-  void SetUp() override { live_ = qelTestLiveAllocations(); }
-  void TearDown() override {
-    qelTestStopFailingAllocations();
-    EXPECT_EQ(qelTestLiveAllocations(), live_);
-  }
-
- private:
-  i32 live_ = 0;
-};
+class ConflictingAttributesStreamTest : public zudirodTest::tLeakCheckedTest {};
 
 TEST_F(ConflictingAttributesStreamTest, WritesCountEntriesObjectsAndStatusRecord) {
   tDescription d;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "kaplo/class.h"
+#include "leakCheckedTest.h"
 #include "qel/memory.h"
 #include "qel/testing.h"
 #include "recordingStreams.h"
@@ -128,17 +129,7 @@ const std::vector<tEntry> kAllTypes = {
     {12, kU64, "2:4294967298"}, {13, kF64, "3:0x1p-2"}, {14, kWide, "4:Vertical range"},
 };
 
-class ConflictingAttributesTest : public ::testing::Test {
- protected:
-  void SetUp() override { live_ = qelTestLiveAllocations(); }
-  void TearDown() override {
-    qelTestStopFailingAllocations();
-    EXPECT_EQ(qelTestLiveAllocations(), live_);
-  }
-
- private:
-  i32 live_ = 0;
-};
+class ConflictingAttributesTest : public zudirodTest::tLeakCheckedTest {};
 
 TEST_F(ConflictingAttributesTest, SetAppendsEveryValueInOrder) {
   tDescription d;

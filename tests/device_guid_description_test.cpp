@@ -7,6 +7,7 @@
 #include "kaplo/byte_stream.h"
 #include "kaplo/class.h"
 #include "kaplo/guid.h"
+#include "leakCheckedTest.h"
 #include "qel/testing.h"
 #include "recordingStreams.h"
 #include "tDeviceGUIDStatusDescription.h"
@@ -45,17 +46,7 @@ tDeviceGUIDStatusDescription* asDescription(nKAPLO100::tObject* object) {
 }
 
 // The class is registered when the module loads.
-class DeviceGuidDescriptionTest : public ::testing::Test {
- protected:
-  void SetUp() override { liveAtStart_ = qelTestLiveAllocations(); }
-  void TearDown() override {
-    qelTestStopFailingAllocations();
-    EXPECT_EQ(qelTestLiveAllocations(), liveAtStart_);
-  }
-
- private:
-  i32 liveAtStart_ = 0;
-};
+class DeviceGuidDescriptionTest : public zudirodTest::tLeakCheckedTest {};
 
 TEST_F(DeviceGuidDescriptionTest, BuiltDescriptionsAreValid) {
   tDeviceGUIDStatusDescription empty;

@@ -11,6 +11,7 @@
 #include "kaplo/byte_stream.h"
 #include "kaplo/class.h"
 #include "kaplo/status_codes.h"
+#include "leakCheckedTest.h"
 #include "qel/testing.h"
 #include "recordingStreams.h"
 
@@ -22,17 +23,7 @@ using zudirodTest::tRecordingWriter;
 using zudirodTest::tScriptedReader;
 using zudirodTest::tStreamCall;
 
-class StatusTest : public ::testing::Test {
- protected:
-  void SetUp() override { liveAtStart_ = qelTestLiveAllocations(); }
-  void TearDown() override {
-    qelTestStopFailingAllocations();
-    EXPECT_EQ(qelTestLiveAllocations(), liveAtStart_) << "allocations leaked";
-  }
-
- private:
-  i32 liveAtStart_ = 0;
-};
+class StatusTest : public zudirodTest::tLeakCheckedTest {};
 
 // Whether `status` holds `code` raised at (component, file, line).
 void expectRecord(const tStatus2& status, i32 code, const char* component, const char* file,

@@ -13,6 +13,7 @@
 #include "kaplo/byte_stream.h"
 #include "kaplo/class.h"
 #include "kaplo/status_codes.h"
+#include "leakCheckedTest.h"
 #include "qel/memory.h"
 #include "qel/testing.h"
 
@@ -185,17 +186,7 @@ tBytes operator+(tBytes left, const tBytes& right) {
   return left;
 }
 
-class ByteStreamTest : public ::testing::Test {
- protected:
-  void SetUp() override { liveAtStart_ = qelTestLiveAllocations(); }
-  void TearDown() override {
-    qelTestStopFailingAllocations();
-    EXPECT_EQ(qelTestLiveAllocations(), liveAtStart_) << "allocations leaked";
-  }
-
- private:
-  i32 liveAtStart_ = 0;
-};
+class ByteStreamTest : public zudirodTest::tLeakCheckedTest {};
 
 TEST_F(ByteStreamTest, EncodesEachValueAsDocumented) {
   tByteStreamWriter writer;

@@ -11,6 +11,7 @@
 #include "iVariantData.h"
 #include "kaplo/byte_stream.h"
 #include "kaplo/class.h"
+#include "leakCheckedTest.h"
 #include "qel/testing.h"
 #include "recordingStreams.h"
 #include "report.h"
@@ -76,18 +77,7 @@ struct tSample<tWideString> {
   static std::u16string plain(const tWideString& v) { return std::u16string(v.data(), v.size()); }
 };
 
-// Checks that each test gives back every allocation it took.
-class VariantTest : public ::testing::Test {
- protected:
-  void SetUp() override { live_ = qelTestLiveAllocations(); }
-  void TearDown() override {
-    qelTestStopFailingAllocations();
-    EXPECT_EQ(qelTestLiveAllocations(), live_);
-  }
-
- private:
-  i32 live_ = 0;
-};
+class VariantTest : public zudirodTest::tLeakCheckedTest {};
 
 template <class T>
 class VariantTypedTest : public VariantTest {

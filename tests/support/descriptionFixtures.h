@@ -1,7 +1,6 @@
 // Helpers for the generic-description tests: the content of a description as plain standard
 // values (so that gtest can compare and print it), builders for the component's containers,
-// containers whose allocation failed, a description whose status can be set directly, and a
-// fixture that checks that every test gives back all the memory it took.
+// containers whose allocation failed, and a description whose status can be set directly.
 #ifndef ZUDIROD_TESTS_DESCRIPTION_FIXTURES_H_
 #define ZUDIROD_TESTS_DESCRIPTION_FIXTURES_H_
 
@@ -16,6 +15,7 @@
 
 #include "kaplo/byte_stream.h"
 #include "kaplo/guid.h"
+#include "leakCheckedTest.h"
 #include "qel/testing.h"
 #include "tGenericStatusDescription.h"
 #include "tGenericStatusDescriptionWithF64.h"
@@ -157,20 +157,6 @@ inline std::vector<u8> bytesOf(const tGenericStatusDescription& d) {
   EXPECT_EQ(status, 0);
   return std::vector<u8>(writer.data(), writer.data() + writer.size());
 }
-
-// Checks that a test gives back every allocation it made, and never leaves fault injection
-// armed.
-class tLeakCheckedTest : public ::testing::Test {
- protected:
-  void SetUp() override { liveAtStart_ = qelTestLiveAllocations(); }
-  void TearDown() override {
-    qelTestStopFailingAllocations();
-    EXPECT_EQ(qelTestLiveAllocations(), liveAtStart_);
-  }
-
- private:
-  i32 liveAtStart_ = 0;
-};
 
 }  // namespace zudirodTest
 
