@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "allocationSweep.h"
 #include "kaplo/byte_stream.h"
 #include "kaplo/class.h"
 #include "kaplo/status_codes.h"
@@ -23,6 +24,8 @@ using nVELDRA100::iVariantData;
 using nVELDRA100::tConflictingAttributesStatusDescription;
 using nVELDRA100::tVariantAttributeData;
 using nVELDRA100::tWideString;
+using zudirodTest::failEachAllocationInTurn;
+using zudirodTest::tAllocationFailure;
 using zudirodTest::tRecordingWriter;
 using zudirodTest::tScriptedReader;
 using zudirodTest::tStreamCall;
@@ -354,45 +357,35 @@ TEST_F(ConflictingAttributesStreamTest, ReadSurvivesEveryAllocationFailing) {
   tDescription source;
   ASSERT_EQ(readScript(source, kFullScript), 0);
   const std::vector<u8> bytes = bytesOf(source);
-  bool reached = true;
-  for (u32 nth = 1; reached; ++nth) {
-    const i32 live = qelTestLiveAllocations();
+  failEachAllocationInTurn([&](tAllocationFailure& failure) {
     nKAPLO100::tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
     i32 status = 0;
-    qelTestFailAllocation(nth, false);
+    failure.arm();
     nKAPLO100::iExternalizable* read = reader.readObject(status);
-    reached = qelTestInjectedFailureReached();
-    qelTestStopFailingAllocations();
+    failure.disarm();
     if (read == nullptr) {
-      EXPECT_LT(status, 0) << "allocation " << nth;
+      EXPECT_LT(status, 0);
     } else {
-      EXPECT_EQ(status, 0) << "allocation " << nth;
+      EXPECT_EQ(status, 0);
       ASSERT_NE(asDescription(read), nullptr);
-      EXPECT_EQ(entriesOf(*asDescription(read)), kFullEntries) << "allocation " << nth;
+      EXPECT_EQ(entriesOf(*asDescription(read)), kFullEntries);
       delete read;
     }
-    EXPECT_EQ(qelTestLiveAllocations(), live) << "allocation " << nth;
-  }
+  });
 
   // The same with a scripted reader straight into a description that holds entries.
-  reached = true;
-  for (u32 nth = 1; reached; ++nth) {
-    const i32 live = qelTestLiveAllocations();
-    {
-      tDescription d;
-      d.set(1, wide(u"replaced"));
-      tScriptedReader reader(kFullScript);
-      i32 status = 0;
-      qelTestFailAllocation(nth, false);
-      d.readExternal(reader, status);
-      reached = qelTestInjectedFailureReached();
-      qelTestStopFailingAllocations();
-      if (status >= 0) {
-        EXPECT_EQ(entriesOf(d), kFullEntries) << "allocation " << nth;
-      }
+  failEachAllocationInTurn([&](tAllocationFailure& failure) {
+    tDescription d;
+    d.set(1, wide(u"replaced"));
+    tScriptedReader reader(kFullScript);
+    i32 status = 0;
+    failure.arm();
+    d.readExternal(reader, status);
+    failure.disarm();
+    if (status >= 0) {
+      EXPECT_EQ(entriesOf(d), kFullEntries);
     }
-    EXPECT_EQ(qelTestLiveAllocations(), live) << "allocation " << nth;
-  }
+  });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "allocationSweep.h"
 #include "kaplo/class.h"
 #include "leakCheckedTest.h"
 #include "qel/memory.h"
@@ -23,6 +24,8 @@ using nVELDRA100::iVariantData;
 using nVELDRA100::tConflictingAttributesStatusDescription;
 using nVELDRA100::tVariantAttributeData;
 using nVELDRA100::tWideString;
+using zudirodTest::failEachAllocationInTurn;
+using zudirodTest::tAllocationFailure;
 using zudirodTest::tScriptedReader;
 using zudirodTest::tStreamCall;
 
@@ -362,17 +365,6 @@ TEST_F(ConflictingAttributesTest, ValueOfTheWrongClassIsRecordedAndTheEntryKept)
   EXPECT_EQ(d.getStatus().getCode(), nVELDRA100::kStatusWrongClass);
 }
 
-// Runs attempt(nth) for nth = 1, 2, ... until a run no longer reaches the failure it armed.
-// `attempt` arms qelTestFailAllocation(nth, false) right before the operation under test.
-void failEachAllocationInTurn(const std::function<void(u32)>& attempt) {
-  bool reached = true;
-  for (u32 nth = 1; reached; ++nth) {
-    attempt(nth);
-    reached = qelTestInjectedFailureReached();
-    qelTestStopFailingAllocations();
-  }
-}
-
 TEST_F(ConflictingAttributesTest, SetSurvivesEveryAllocationFailing) {
   typedef std::function<void(tDescription&)> tSet;
   const tSet sets[] = {
@@ -387,29 +379,24 @@ TEST_F(ConflictingAttributesTest, SetSurvivesEveryAllocationFailing) {
     setAllTypes(expected);
     set(expected);
     const std::vector<tEntry> whole = entriesOf(expected);
-    failEachAllocationInTurn([&](u32 nth) {
-      const i32 live = qelTestLiveAllocations();
-      {
-        tDescription d;
-        setAllTypes(d);
-        qelTestFailAllocation(nth, false);
-        set(d);
-        qelTestStopFailingAllocations();
-        std::vector<tEntry> entries = entriesOf(d);
-        if (d.isValid() != 0) {
-          EXPECT_EQ(entries, whole) << "allocation " << nth;
-        } else {
-          // The earlier entries are intact; the new one is missing or came incomplete.
-          ASSERT_GE(entries.size() + 1, whole.size()) << "allocation " << nth;
-          EXPECT_EQ(std::vector<tEntry>(entries.begin(), entries.begin() + whole.size() - 1),
-                    std::vector<tEntry>(whole.begin(), whole.end() - 1))
-              << "allocation " << nth;
-          if (entries.size() == whole.size()) {
-            EXPECT_EQ(entries.back().id, 21);
-          }
+    failEachAllocationInTurn([&](tAllocationFailure& failure) {
+      tDescription d;
+      setAllTypes(d);
+      failure.arm();
+      set(d);
+      failure.disarm();
+      std::vector<tEntry> entries = entriesOf(d);
+      if (d.isValid() != 0) {
+        EXPECT_EQ(entries, whole);
+      } else {
+        // The earlier entries are intact; the new one is missing or came incomplete.
+        ASSERT_GE(entries.size() + 1, whole.size());
+        EXPECT_EQ(std::vector<tEntry>(entries.begin(), entries.begin() + whole.size() - 1),
+                  std::vector<tEntry>(whole.begin(), whole.end() - 1));
+        if (entries.size() == whole.size()) {
+          EXPECT_EQ(entries.back().id, 21);
         }
       }
-      EXPECT_EQ(qelTestLiveAllocations(), live) << "allocation " << nth;
     });
   }
 }
@@ -433,31 +420,31 @@ TEST_F(ConflictingAttributesTest, ListWithoutStorageReportsAgainAfterClear) {
 TEST_F(ConflictingAttributesTest, CopyAndCloneSurviveEveryAllocationFailing) {
   tDescription source;
   setAllTypes(source);
-  failEachAllocationInTurn([&](u32 nth) {
-    qelTestFailAllocation(nth, false);
+  failEachAllocationInTurn([&](tAllocationFailure& failure) {
+    failure.arm();
     tDescription copy(source);
-    qelTestStopFailingAllocations();
+    failure.disarm();
     if (copy.isValid() != 0) {
-      EXPECT_EQ(copy == source, 1u) << "allocation " << nth;
+      EXPECT_EQ(copy == source, 1u);
     } else {
       EXPECT_LE(copy.getAttributeData().size(), source.getAttributeData().size());
     }
   });
-  failEachAllocationInTurn([&](u32 nth) {
+  failEachAllocationInTurn([&](tAllocationFailure& failure) {
     i32 status = 0;
-    qelTestFailAllocation(nth, false);
+    failure.arm();
     nKAPLO100::iCloneable* cloned = source.clone(status);
-    qelTestStopFailingAllocations();
+    failure.disarm();
     if (cloned == nullptr) {
-      EXPECT_LT(status, 0) << "allocation " << nth;
+      EXPECT_LT(status, 0);
       return;
     }
-    EXPECT_EQ(status, 0) << "allocation " << nth;
+    EXPECT_EQ(status, 0);
     auto* clone =
         static_cast<tDescription*>(cloned->___ZERAZADynamicCast(&tDescription::___classID));
     ASSERT_NE(clone, nullptr);
     if (clone->isValid() != 0) {
-      EXPECT_EQ(*clone == source, 1u) << "allocation " << nth;
+      EXPECT_EQ(*clone == source, 1u);
     }
     delete cloned;
   });

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "allocationSweep.h"
 #include "kaplo/byte_stream.h"
 #include "kaplo/class.h"
 #include "kaplo/guid.h"
@@ -16,6 +17,8 @@ namespace {
 
 using nKAPLO100::tGUID;
 using nVELDRA100::tDeviceGUIDStatusDescription;
+using zudirodTest::failEachAllocationInTurn;
+using zudirodTest::tAllocationFailure;
 using zudirodTest::tRecordingWriter;
 using zudirodTest::tScriptedReader;
 using zudirodTest::tStreamCall;
@@ -229,22 +232,20 @@ TEST_F(DeviceGuidDescriptionTest, CloneIsAnEqualDescriptionOfTheClass) {
 TEST_F(DeviceGuidDescriptionTest, CloneSurvivesEveryAllocationFailing) {
   tDeviceGUIDStatusDescription source;
   readInto(source, 7, kGuidA);
-  bool reached = true;
-  for (u32 nth = 1; reached; ++nth) {
+  failEachAllocationInTurn([&](tAllocationFailure& failure) {
     i32 status = 0;
-    qelTestFailAllocation(nth, false);
+    failure.arm();
     nKAPLO100::iCloneable* cloned = source.clone(status);
-    reached = qelTestInjectedFailureReached();
-    qelTestStopFailingAllocations();
+    failure.disarm();
     if (cloned == nullptr) {
-      EXPECT_LT(status, 0) << "allocation " << nth;
+      EXPECT_LT(status, 0);
     } else {
-      EXPECT_EQ(status, 0) << "allocation " << nth;
+      EXPECT_EQ(status, 0);
       ASSERT_NE(asDescription(cloned), nullptr);
-      EXPECT_EQ(*asDescription(cloned) == source, 1u) << "allocation " << nth;
+      EXPECT_EQ(*asDescription(cloned) == source, 1u);
       delete cloned;
     }
-  }
+  });
 }
 
 TEST_F(DeviceGuidDescriptionTest, BrokerMakesDescriptionsByName) {

@@ -1,9 +1,11 @@
 // GUID conversions, reading and writing a device's GUID attribute, and finding devices by GUID
 // in the platform layer's in-memory device tree.
 #include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "allocationSweep.h"
 #include "halvek/status.h"
 #include "kaplo/guid.h"
 #include "qel/device.h"
@@ -19,6 +21,8 @@ using nVELDRA100::kDeviceKindDaq;
 using nVELDRA100::kDeviceKindUser;
 using nVELDRA100::kGuidSelectorDevice;
 using nVELDRA100::kGuidSelectorUser;
+using zudirodTest::failEachAllocationInTurn;
+using zudirodTest::tAllocationFailure;
 
 constexpr i32 kNullDevice = -50004;
 constexpr i32 kNoGuidAttribute = -50104;
@@ -355,60 +359,49 @@ TEST_F(DeviceGuidTest, LookupSurvivesEveryAllocationFailing) {
   qelTestAddDevice(kDeviceKindUser);
   iDevice* wanted = addDevice(kDeviceKindUser, kSought);
   for (i32 entry : {0, 6}) {
-    bool reached = true;
-    for (u32 nth = 1; reached; ++nth) {
-      const i32 live = qelTestLiveAllocations();
-      {
-        tStatus2 status;
-        setStatus(status, entry);
-        iDevice* found = wanted;
-        qelTestFailAllocation(nth, false);
-        nVELDRA100::getQelDeviceFromGuid(kSought, kGuidSelectorDevice, found, status);
-        reached = qelTestInjectedFailureReached();
-        qelTestStopFailingAllocations();
-        if (nth <= 2) {
-          EXPECT_EQ(found, nullptr) << "allocation " << nth;
-        }
-        if (found == nullptr) {
-          EXPECT_EQ(status.getCode(), entry == 0 ? kNoDeviceWithGuid : entry) << nth;
-        } else {
-          EXPECT_EQ(found, wanted) << "allocation " << nth;
-          EXPECT_EQ(status.getCode(), entry) << "allocation " << nth;
-        }
+    SCOPED_TRACE("status on entry " + std::to_string(entry));
+    failEachAllocationInTurn([&](tAllocationFailure& failure) {
+      tStatus2 status;
+      setStatus(status, entry);
+      iDevice* found = wanted;
+      failure.arm();
+      nVELDRA100::getQelDeviceFromGuid(kSought, kGuidSelectorDevice, found, status);
+      failure.disarm();
+      if (failure.nth() <= 2) {
+        EXPECT_EQ(found, nullptr);
       }
-      EXPECT_EQ(qelTestLiveAllocations(), live) << "allocation " << nth;
-    }
+      if (found == nullptr) {
+        EXPECT_EQ(status.getCode(), entry == 0 ? kNoDeviceWithGuid : entry);
+      } else {
+        EXPECT_EQ(found, wanted);
+        EXPECT_EQ(status.getCode(), entry);
+      }
+    });
   }
 }
 
 TEST_F(DeviceGuidTest, AttributeRecordsSurviveEveryAllocationFailing) {
   iDevice* device = addDevice(kDeviceKindDaq, kOther);
-  bool reached = true;
-  for (u32 nth = 1; reached; ++nth) {
-    const i32 live = qelTestLiveAllocations();
+  failEachAllocationInTurn([&](tAllocationFailure& failure) {
     const u32 writesBefore = qelTestAttributeWriteCount();
-    {
-      tStatus2 status;
-      qelTestFailAllocation(nth, false);
-      nVELDRA100::setGuidForDevice(device, kGuidSelectorUser, kSought, 3, status);
-      tSSGUID words = kUntouched;
-      nVELDRA100::getGuidFromQelDevice(device, kGuidSelectorUser, words, status);
-      reached = qelTestInjectedFailureReached();
-      qelTestStopFailingAllocations();
-      const bool wrote = qelTestAttributeWriteCount() > writesBefore;
-      if (status.getCode() == 0) {
-        EXPECT_TRUE(wrote) << "allocation " << nth;
-        EXPECT_EQ(words, kSought) << "allocation " << nth;
-      } else {
-        EXPECT_EQ(status.getCode(), kQelStatusOutOfMemory) << "allocation " << nth;
-        EXPECT_EQ(words, kUntouched) << "allocation " << nth;
-      }
-      if (nth == 1) {
-        EXPECT_FALSE(wrote) << "the record could not be allocated";
-      }
+    tStatus2 status;
+    failure.arm();
+    nVELDRA100::setGuidForDevice(device, kGuidSelectorUser, kSought, 3, status);
+    tSSGUID words = kUntouched;
+    nVELDRA100::getGuidFromQelDevice(device, kGuidSelectorUser, words, status);
+    failure.disarm();
+    const bool wrote = qelTestAttributeWriteCount() > writesBefore;
+    if (status.getCode() == 0) {
+      EXPECT_TRUE(wrote);
+      EXPECT_EQ(words, kSought);
+    } else {
+      EXPECT_EQ(status.getCode(), kQelStatusOutOfMemory);
+      EXPECT_EQ(words, kUntouched);
     }
-    EXPECT_EQ(qelTestLiveAllocations(), live) << "allocation " << nth;
-  }
+    if (failure.nth() == 1) {
+      EXPECT_FALSE(wrote) << "the record could not be allocated";
+    }
+  });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "allocationSweep.h"
 #include "descriptionFixtures.h"
 #include "halvek/status.h"
 #include "kaplo/byte_stream.h"
@@ -141,27 +142,19 @@ TEST_F(GenericDescriptionF64Test, RecordingWithEveryAllocationFailingInTurn) {
   tGenericStatusDescriptionWithF64 complete;
   run(complete);
   const std::vector<f64> whole = f64sOf(complete);
-  bool reached = true;
-  for (u32 n = 1; reached; ++n) {
-    SCOPED_TRACE("allocation " + std::to_string(n));
-    const i32 live = qelTestLiveAllocations();
-    {
-      tGenericStatusDescriptionWithF64 d;
-      qelTestFailAllocation(n, false);
-      run(d);
-      reached = qelTestInjectedFailureReached();
-      qelTestStopFailingAllocations();
-      const std::vector<f64> part = f64sOf(d);
-      EXPECT_TRUE(std::equal(part.begin(), part.end(), whole.begin()) &&
-                  part.size() <= whole.size());
-      if (reached) {
-        EXPECT_EQ(d.getStatus().getCode(), nVELDRA100::kStatusContainerFailure);
-      } else {
-        EXPECT_EQ(d == complete, 1u);
-      }
+  failEachAllocationInTurn([&](tAllocationFailure& failure) {
+    tGenericStatusDescriptionWithF64 d;
+    failure.arm();
+    run(d);
+    failure.disarm();
+    const std::vector<f64> part = f64sOf(d);
+    EXPECT_TRUE(std::equal(part.begin(), part.end(), whole.begin()) && part.size() <= whole.size());
+    if (failure.reached()) {
+      EXPECT_EQ(d.getStatus().getCode(), nVELDRA100::kStatusContainerFailure);
+    } else {
+      EXPECT_EQ(d == complete, 1u);
     }
-    EXPECT_EQ(qelTestLiveAllocations(), live);
-  }
+  });
 }
 
 TEST_F(GenericDescriptionF64Test, ClearEmptiesEverything) {
@@ -278,36 +271,29 @@ TEST_F(GenericDescriptionF64Test, CopyConstruction) {
 
 TEST_F(GenericDescriptionF64Test, CopyWithEveryAllocationFailingInTurn) {
   const tDescription source = make(0, kRich);
-  for (const bool byAssignment : {false, true}) {
-    bool reached = true;
-    for (u32 n = 1; reached; ++n) {
-      SCOPED_TRACE(std::string(byAssignment ? "assignment" : "construction") + ", allocation " +
-                   std::to_string(n));
-      const i32 live = qelTestLiveAllocations();
-      {
-        const auto check = [&](const tGenericStatusDescriptionWithF64& result) {
-          if (reached) {
-            EXPECT_EQ(result.getStatus().getCode(), nVELDRA100::kStatusContainerFailure);
-          } else {
-            EXPECT_EQ(result == source, 1u);
-          }
-        };
-        tDescription target = make(0, kSmall);
-        qelTestFailAllocation(n, false);
-        if (byAssignment) {
-          target = source;
-          reached = qelTestInjectedFailureReached();
-          qelTestStopFailingAllocations();
-          check(target);
-        } else {
-          const tGenericStatusDescriptionWithF64 copy(source);
-          reached = qelTestInjectedFailureReached();
-          qelTestStopFailingAllocations();
-          check(copy);
-        }
-      }
-      EXPECT_EQ(qelTestLiveAllocations(), live);
+  const auto check = [&](const tGenericStatusDescriptionWithF64& result, bool reached) {
+    if (reached) {
+      EXPECT_EQ(result.getStatus().getCode(), nVELDRA100::kStatusContainerFailure);
+    } else {
+      EXPECT_EQ(result == source, 1u);
     }
+  };
+  {
+    SCOPED_TRACE("construction");
+    failEachAllocationInTurn([&](tAllocationFailure& failure) {
+      failure.arm();
+      const tGenericStatusDescriptionWithF64 copy(source);
+      check(copy, failure.disarm());
+    });
+  }
+  {
+    SCOPED_TRACE("assignment");
+    failEachAllocationInTurn([&](tAllocationFailure& failure) {
+      tDescription target = make(0, kSmall);
+      failure.arm();
+      target = source;
+      check(target, failure.disarm());
+    });
   }
 }
 
@@ -417,27 +403,19 @@ TEST_F(GenericDescriptionF64Test, HugeCountFailsWithLittleStorage) {
 TEST_F(GenericDescriptionF64Test, ReadWithEveryAllocationFailingInTurn) {
   const tDescription source = make(0, kRich);
   const std::vector<u8> bytes = bytesOf(source);
-  bool reached = true;
-  for (u32 n = 1; reached; ++n) {
-    SCOPED_TRACE("allocation " + std::to_string(n));
-    const i32 live = qelTestLiveAllocations();
-    {
-      tGenericStatusDescriptionWithF64 d;
-      tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
-      i32 status = 0;
-      qelTestFailAllocation(n, false);
-      d.readExternal(reader, status);
-      reached = qelTestInjectedFailureReached();
-      qelTestStopFailingAllocations();
-      if (reached) {
-        EXPECT_EQ(d.getStatus().getCode(), nVELDRA100::kStatusContainerFailure);
-      } else {
-        EXPECT_EQ(status, 0);
-        EXPECT_EQ(d == source, 1u);
-      }
+  failEachAllocationInTurn([&](tAllocationFailure& failure) {
+    tGenericStatusDescriptionWithF64 d;
+    tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
+    i32 status = 0;
+    failure.arm();
+    d.readExternal(reader, status);
+    if (failure.disarm()) {
+      EXPECT_EQ(d.getStatus().getCode(), nVELDRA100::kStatusContainerFailure);
+    } else {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(d == source, 1u);
     }
-    EXPECT_EQ(qelTestLiveAllocations(), live);
-  }
+  });
 }
 
 }  // namespace

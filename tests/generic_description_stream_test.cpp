@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "allocationSweep.h"
 #include "descriptionFixtures.h"
 #include "halvek/status.h"
 #include "kaplo/byte_stream.h"
@@ -264,27 +265,19 @@ TEST_F(GenericDescriptionStreamTest, ReadWithEveryAllocationFailingInTurn) {
   fillRich(source);
   source.set(usage(30), wideVector({u"long enough to need storage", u"another"}));
   const std::vector<u8> bytes = bytesOf(source);
-  bool reached = true;
-  for (u32 n = 1; reached; ++n) {
-    SCOPED_TRACE("allocation " + std::to_string(n));
-    const i32 live = qelTestLiveAllocations();
-    {
-      tGenericStatusDescription d;
-      tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
-      i32 status = 0;
-      qelTestFailAllocation(n, false);
-      d.readExternal(reader, status);
-      reached = qelTestInjectedFailureReached();
-      qelTestStopFailingAllocations();
-      if (reached) {
-        EXPECT_EQ(d.getStatus().getCode(), nVELDRA100::kStatusContainerFailure);
-      } else {
-        EXPECT_EQ(status, 0);
-        EXPECT_EQ(d == source, 1u);
-      }
+  failEachAllocationInTurn([&](tAllocationFailure& failure) {
+    tGenericStatusDescription d;
+    tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
+    i32 status = 0;
+    failure.arm();
+    d.readExternal(reader, status);
+    if (failure.disarm()) {
+      EXPECT_EQ(d.getStatus().getCode(), nVELDRA100::kStatusContainerFailure);
+    } else {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(d == source, 1u);
     }
-    EXPECT_EQ(qelTestLiveAllocations(), live);
-  }
+  });
 }
 
 }  // namespace

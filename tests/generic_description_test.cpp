@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "allocationSweep.h"
 #include "descriptionFixtures.h"
 #include "halvek/status.h"
 #include "qel/testing.h"
@@ -305,36 +306,29 @@ TEST_F(GenericDescriptionTest, EveryAllocationFailingInTurn) {
   ASSERT_EQ(complete.isValid(), 1u);
   const tContents whole = contentsOf(complete);
 
-  bool reached = true;
-  for (u32 n = 1; reached; ++n) {
-    SCOPED_TRACE("allocation " + std::to_string(n));
-    const i32 live = qelTestLiveAllocations();
-    {
-      tGenericStatusDescription d;
-      qelTestFailAllocation(n, false);
-      run(d);
-      reached = qelTestInjectedFailureReached();
-      qelTestStopFailingAllocations();
-      const tContents part = contentsOf(d);
-      if (reached) {
-        EXPECT_EQ(d.getStatus().getCode(), nVELDRA100::kStatusContainerFailure);
-        EXPECT_TRUE(isSubsequence(part.control, whole.control));
-        EXPECT_TRUE(isPrefix(part.i32s, whole.i32s));
-        EXPECT_TRUE(isPrefix(part.u32s, whole.u32s));
-        EXPECT_TRUE(isPrefix(part.u64s, whole.u64s));
-        EXPECT_TRUE(isPrefix(part.guids, whole.guids));
-        EXPECT_TRUE(isPrefix(part.strings, whole.strings));
-        // The containers still work after the failure.
-        d.clear();
-        d.set(usage(1), 1);
-        EXPECT_EQ(d.getI32Vector().size(), 1u);
-      } else {
-        EXPECT_EQ(d.isValid(), 1u);
-        EXPECT_EQ(part, whole);
-      }
+  failEachAllocationInTurn([&](tAllocationFailure& failure) {
+    tGenericStatusDescription d;
+    failure.arm();
+    run(d);
+    failure.disarm();
+    const tContents part = contentsOf(d);
+    if (failure.reached()) {
+      EXPECT_EQ(d.getStatus().getCode(), nVELDRA100::kStatusContainerFailure);
+      EXPECT_TRUE(isSubsequence(part.control, whole.control));
+      EXPECT_TRUE(isPrefix(part.i32s, whole.i32s));
+      EXPECT_TRUE(isPrefix(part.u32s, whole.u32s));
+      EXPECT_TRUE(isPrefix(part.u64s, whole.u64s));
+      EXPECT_TRUE(isPrefix(part.guids, whole.guids));
+      EXPECT_TRUE(isPrefix(part.strings, whole.strings));
+      // The containers still work after the failure.
+      d.clear();
+      d.set(usage(1), 1);
+      EXPECT_EQ(d.getI32Vector().size(), 1u);
+    } else {
+      EXPECT_EQ(d.isValid(), 1u);
+      EXPECT_EQ(part, whole);
     }
-    EXPECT_EQ(qelTestLiveAllocations(), live);
-  }
+  });
 }
 
 TEST_F(GenericDescriptionTest, FailedContainerReportsAgainAfterClear) {
@@ -484,39 +478,31 @@ TEST_F(GenericDescriptionTest, CopyConstruction) {
 TEST_F(GenericDescriptionTest, CopyWithEveryAllocationFailingInTurn) {
   const tDescription source = make({0, kRich});
   const tContents whole = contentsOf(source);
-  for (const bool byAssignment : {false, true}) {
-    bool reached = true;
-    for (u32 n = 1; reached; ++n) {
-      SCOPED_TRACE(std::string(byAssignment ? "assignment" : "construction") + ", allocation " +
-                   std::to_string(n));
-      const i32 live = qelTestLiveAllocations();
-      {
-        tDescription target = make({0, kSmall});
-        qelTestFailAllocation(n, false);
-        if (byAssignment) {
-          target = source;
-          reached = qelTestInjectedFailureReached();
-          qelTestStopFailingAllocations();
-          if (reached) {
-            EXPECT_EQ(target.getStatus().getCode(), nVELDRA100::kStatusContainerFailure);
-          } else {
-            EXPECT_EQ(target == source, 1u);
-          }
-          target = source;
-          EXPECT_EQ(contentsOf(target), whole);
-        } else {
-          const tGenericStatusDescription copy(source);
-          reached = qelTestInjectedFailureReached();
-          qelTestStopFailingAllocations();
-          if (reached) {
-            EXPECT_EQ(copy.getStatus().getCode(), nVELDRA100::kStatusContainerFailure);
-          } else {
-            EXPECT_EQ(copy == source, 1u);
-          }
-        }
-      }
-      EXPECT_EQ(qelTestLiveAllocations(), live);
+  const auto check = [&](const tGenericStatusDescription& result, bool reached) {
+    if (reached) {
+      EXPECT_EQ(result.getStatus().getCode(), nVELDRA100::kStatusContainerFailure);
+    } else {
+      EXPECT_EQ(result == source, 1u);
     }
+  };
+  {
+    SCOPED_TRACE("construction");
+    failEachAllocationInTurn([&](tAllocationFailure& failure) {
+      failure.arm();
+      const tGenericStatusDescription copy(source);
+      check(copy, failure.disarm());
+    });
+  }
+  {
+    SCOPED_TRACE("assignment");
+    failEachAllocationInTurn([&](tAllocationFailure& failure) {
+      tDescription target = make({0, kSmall});
+      failure.arm();
+      target = source;
+      check(target, failure.disarm());
+      target = source;
+      EXPECT_EQ(contentsOf(target), whole);
+    });
   }
 }
 

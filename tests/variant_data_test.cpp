@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "allocationSweep.h"
 #include "iVariantData.h"
 #include "kaplo/byte_stream.h"
 #include "kaplo/class.h"
@@ -22,6 +23,8 @@ namespace {
 using nVELDRA100::iVariantData;
 using nVELDRA100::tVariantAttributeData;
 using nVELDRA100::tWideString;
+using zudirodTest::failEachAllocationInTurn;
+using zudirodTest::tAllocationFailure;
 using zudirodTest::tRecordingWriter;
 using zudirodTest::tScriptedReader;
 using zudirodTest::tStreamCall;
@@ -235,23 +238,21 @@ TYPED_TEST(VariantTypedTest, CloneSurvivesEveryAllocationFailing) {
   typedef typename TestFixture::tS tS;
   typename TestFixture::tValue source;
   source.initialize(tS::first());
-  bool reached = true;
-  for (u32 nth = 1; reached; ++nth) {
+  failEachAllocationInTurn([&](tAllocationFailure& failure) {
     i32 status = 0;
-    qelTestFailAllocation(nth, false);
+    failure.arm();
     nKAPLO100::iCloneable* clone = source.clone(status);
-    reached = qelTestInjectedFailureReached();
-    qelTestStopFailingAllocations();
+    failure.disarm();
     typename TestFixture::tValue* copy = TestFixture::asValue(clone);
     if (copy == nullptr) {
       EXPECT_EQ(clone, nullptr);
-      EXPECT_LT(status, 0) << "allocation " << nth;
-      continue;
+      EXPECT_LT(status, 0);
+      return;
     }
     // A copy is either whole or says that its string got no storage.
-    EXPECT_TRUE(copy->storageFailed() || *copy == source) << "allocation " << nth;
+    EXPECT_TRUE(copy->storageFailed() || *copy == source);
     delete clone;
-  }
+  });
 }
 
 TYPED_TEST(VariantTypedTest, RoundTripThroughTheBrokerByteStream) {
