@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "allocationSweep.h"
+#include "descriptionChecks.h"
 #include "descriptionFixtures.h"
 #include "halvek/status.h"
 #include "kaplo/byte_stream.h"
@@ -270,54 +271,15 @@ TEST_F(GenericDescriptionF64Test, CopyConstruction) {
 }
 
 TEST_F(GenericDescriptionF64Test, CopyWithEveryAllocationFailingInTurn) {
-  const tDescription source = make(0, kRich);
-  const auto check = [&](const tGenericStatusDescriptionWithF64& result, bool reached) {
-    if (reached) {
-      EXPECT_EQ(result.getStatus().getCode(), nVELDRA100::kStatusContainerFailure);
-    } else {
-      EXPECT_EQ(result == source, 1u);
-    }
-  };
-  {
-    SCOPED_TRACE("construction");
-    failEachAllocationInTurn([&](tAllocationFailure& failure) {
-      failure.arm();
-      const tGenericStatusDescriptionWithF64 copy(source);
-      check(copy, failure.disarm());
-    });
-  }
-  {
-    SCOPED_TRACE("assignment");
-    failEachAllocationInTurn([&](tAllocationFailure& failure) {
-      tDescription target = make(0, kSmall);
-      failure.arm();
-      target = source;
-      check(target, failure.disarm());
-    });
-  }
+  expectCopiesSurviveEveryAllocationFailing<tGenericStatusDescriptionWithF64>(
+      make(0, kRich), make(0, kSmall), [](tDescription&) {});
 }
 
 // ---- Stream form ----
 
-tCalls callsOf(const tGenericStatusDescription& d) {
-  tRecordingWriter writer;
-  i32 status = 0;
-  d.writeExternal(writer, status);
-  EXPECT_EQ(status, 0);
-  return writer.calls;
-}
-
-tCalls successCalls() {
-  const nHALVEK100::tStatus2 success;
-  tRecordingWriter writer;
-  i32 status = 0;
-  success.writeExternal(writer, status);
-  return writer.calls;
-}
-
 TEST_F(GenericDescriptionF64Test, WriterCalls) {
   tCalls empty(7, tStreamCall::u32(0));
-  const tCalls record = successCalls();
+  const tCalls record = statusCalls(nHALVEK100::tStatus2());
   empty.insert(empty.end(), record.begin(), record.end());
   EXPECT_EQ(callsOf(tGenericStatusDescriptionWithF64()), empty);
 
@@ -338,47 +300,20 @@ TEST_F(GenericDescriptionF64Test, WriterCalls) {
 }
 
 TEST_F(GenericDescriptionF64Test, NegativeStatusReadsNothing) {
-  const tDescription source = make(0, kRich);
   tDescription d = make(5, kSmall);
-  const tF64Contents before = contentsWithF64(d);
-  tScriptedReader reader(callsOf(source));
-  const std::size_t entries = reader.remaining();
-  i32 status = -9;
-  d.readExternal(reader, status);
-  EXPECT_EQ(status, -9);
-  EXPECT_EQ(reader.remaining(), entries);
-  EXPECT_EQ(contentsWithF64(d), before);
-  EXPECT_EQ(d.getStatus().getCode(), 5);
+  expectNegativeStatusReadsNothing(make(0, kRich), d, 5, contentsWithF64);
 }
 
 TEST_F(GenericDescriptionF64Test, RoundTripsThroughByteStreams) {
   for (const i32 held : {0, 6, kError}) {
     SCOPED_TRACE("held " + std::to_string(held));
-    const tDescription source = make(held, kRich);
-    const std::vector<u8> bytes = bytesOf(source);
     tDescription target = make(-77, kSmall);
-    tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
-    i32 status = 0;
-    target.readExternal(reader, status);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(reader.remaining(), 0u);
-    EXPECT_EQ(target == source, 1u);
-    EXPECT_EQ(contentsWithF64(target), contentsWithF64(source));
-    EXPECT_EQ(target.getStatus().getCode(), held);
-    EXPECT_EQ(bytesOf(target), bytes);
+    expectReadsBack(make(held, kRich), target, held, contentsWithF64);
   }
 }
 
 TEST_F(GenericDescriptionF64Test, EveryTruncationFails) {
-  const std::vector<u8> bytes = bytesOf(make(6, kRich));
-  for (u32 length = 0; length < bytes.size(); ++length) {
-    SCOPED_TRACE("length " + std::to_string(length));
-    tGenericStatusDescriptionWithF64 d;
-    tByteStreamReader reader(bytes.data(), length);
-    i32 status = 0;
-    d.readExternal(reader, status);
-    EXPECT_LT(status, 0);
-  }
+  expectEveryTruncationFails<tGenericStatusDescriptionWithF64>(bytesOf(make(6, kRich)));
 }
 
 TEST_F(GenericDescriptionF64Test, HugeCountFailsWithLittleStorage) {
@@ -401,21 +336,7 @@ TEST_F(GenericDescriptionF64Test, HugeCountFailsWithLittleStorage) {
 }
 
 TEST_F(GenericDescriptionF64Test, ReadWithEveryAllocationFailingInTurn) {
-  const tDescription source = make(0, kRich);
-  const std::vector<u8> bytes = bytesOf(source);
-  failEachAllocationInTurn([&](tAllocationFailure& failure) {
-    tGenericStatusDescriptionWithF64 d;
-    tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
-    i32 status = 0;
-    failure.arm();
-    d.readExternal(reader, status);
-    if (failure.disarm()) {
-      EXPECT_EQ(d.getStatus().getCode(), nVELDRA100::kStatusContainerFailure);
-    } else {
-      EXPECT_EQ(status, 0);
-      EXPECT_EQ(d == source, 1u);
-    }
-  });
+  expectReadSurvivesEveryAllocationFailing<tGenericStatusDescriptionWithF64>(make(0, kRich));
 }
 
 }  // namespace

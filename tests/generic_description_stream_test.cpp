@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "allocationSweep.h"
+#include "descriptionChecks.h"
 #include "descriptionFixtures.h"
 #include "halvek/status.h"
 #include "kaplo/byte_stream.h"
@@ -27,22 +27,6 @@ typedef tHolding<tGenericStatusDescription> tDescription;
 typedef std::vector<tStreamCall> tCalls;
 
 constexpr i32 kError = -3;
-
-tCalls callsOf(const tGenericStatusDescription& d) {
-  tRecordingWriter writer;
-  i32 status = 0;
-  d.writeExternal(writer, status);
-  EXPECT_EQ(status, 0);
-  return writer.calls;
-}
-
-// The calls of a status record's own stream form.
-tCalls statusCalls(const nHALVEK100::tStatus2& record) {
-  tRecordingWriter writer;
-  i32 status = 0;
-  record.writeExternal(writer, status);
-  return writer.calls;
-}
 
 tCalls concat(tCalls a, const tCalls& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -137,15 +121,7 @@ TEST_F(GenericDescriptionStreamTest, NegativeStatusReadsNothing) {
   tDescription d;
   fillRich(d);
   d.hold(5);
-  const tContents before = contentsOf(d);
-  tScriptedReader reader(callsOf(source));
-  const std::size_t entries = reader.remaining();
-  i32 status = -9;
-  d.readExternal(reader, status);
-  EXPECT_EQ(status, -9);
-  EXPECT_EQ(reader.remaining(), entries);
-  EXPECT_EQ(contentsOf(d), before);
-  EXPECT_EQ(d.getStatus().getCode(), 5);
+  expectNegativeStatusReadsNothing(source, d, 5, contentsOf);
 }
 
 // Written and read back into a description that held other content and an error: equal,
@@ -157,20 +133,10 @@ TEST_F(GenericDescriptionStreamTest, RoundTripsThroughByteStreams) {
       tDescription source;
       if (rich) fillRich(source);
       if (held != 0) source.hold(held);
-      const std::vector<u8> bytes = bytesOf(source);
-
       tDescription target;
       target.set(usage(99), 99);
       target.hold(-77);
-      tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
-      i32 status = 0;
-      target.readExternal(reader, status);
-      EXPECT_EQ(status, 0);
-      EXPECT_EQ(reader.remaining(), 0u);
-      EXPECT_EQ(target == source, 1u);
-      EXPECT_EQ(contentsOf(target), contentsOf(source));
-      EXPECT_EQ(target.getStatus().getCode(), held);
-      EXPECT_EQ(bytesOf(target), bytes);
+      expectReadsBack(source, target, held, contentsOf);
     }
   }
 }
@@ -179,15 +145,7 @@ TEST_F(GenericDescriptionStreamTest, EveryTruncationFails) {
   tDescription source;
   fillRich(source);
   source.hold(6);
-  const std::vector<u8> bytes = bytesOf(source);
-  for (u32 length = 0; length < bytes.size(); ++length) {
-    SCOPED_TRACE("length " + std::to_string(length));
-    tGenericStatusDescription d;
-    tByteStreamReader reader(bytes.data(), length);
-    i32 status = 0;
-    d.readExternal(reader, status);
-    EXPECT_LT(status, 0);
-  }
+  expectEveryTruncationFails<tGenericStatusDescription>(bytesOf(source));
 }
 
 TEST_F(GenericDescriptionStreamTest, WrongKindsFail) {
@@ -264,20 +222,7 @@ TEST_F(GenericDescriptionStreamTest, ReadWithEveryAllocationFailingInTurn) {
   tDescription source;
   fillRich(source);
   source.set(usage(30), wideVector({u"long enough to need storage", u"another"}));
-  const std::vector<u8> bytes = bytesOf(source);
-  failEachAllocationInTurn([&](tAllocationFailure& failure) {
-    tGenericStatusDescription d;
-    tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
-    i32 status = 0;
-    failure.arm();
-    d.readExternal(reader, status);
-    if (failure.disarm()) {
-      EXPECT_EQ(d.getStatus().getCode(), nVELDRA100::kStatusContainerFailure);
-    } else {
-      EXPECT_EQ(status, 0);
-      EXPECT_EQ(d == source, 1u);
-    }
-  });
+  expectReadSurvivesEveryAllocationFailing<tGenericStatusDescription>(source);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "allocationSweep.h"
+#include "descriptionChecks.h"
 #include "descriptionFixtures.h"
 #include "halvek/status.h"
 #include "qel/testing.h"
@@ -478,32 +479,11 @@ TEST_F(GenericDescriptionTest, CopyConstruction) {
 TEST_F(GenericDescriptionTest, CopyWithEveryAllocationFailingInTurn) {
   const tDescription source = make({0, kRich});
   const tContents whole = contentsOf(source);
-  const auto check = [&](const tGenericStatusDescription& result, bool reached) {
-    if (reached) {
-      EXPECT_EQ(result.getStatus().getCode(), nVELDRA100::kStatusContainerFailure);
-    } else {
-      EXPECT_EQ(result == source, 1u);
-    }
-  };
-  {
-    SCOPED_TRACE("construction");
-    failEachAllocationInTurn([&](tAllocationFailure& failure) {
-      failure.arm();
-      const tGenericStatusDescription copy(source);
-      check(copy, failure.disarm());
-    });
-  }
-  {
-    SCOPED_TRACE("assignment");
-    failEachAllocationInTurn([&](tAllocationFailure& failure) {
-      tDescription target = make({0, kSmall});
-      failure.arm();
-      target = source;
-      check(target, failure.disarm());
-      target = source;
-      EXPECT_EQ(contentsOf(target), whole);
-    });
-  }
+  expectCopiesSurviveEveryAllocationFailing<tGenericStatusDescription>(
+      source, make({0, kSmall}), [&](tDescription& target) {
+        target = source;
+        EXPECT_EQ(contentsOf(target), whole);
+      });
 }
 
 }  // namespace

@@ -1,0 +1,141 @@
+// Checks that hold for tGenericStatusDescription and tGenericStatusDescriptionWithF64 alike:
+// copies and reads with every allocation failing in turn, round trips through the broker's
+// byte streams, truncated streams and reads under a negative status. tDescription names the
+// class under test; `contents` turns a description into plain values that gtest compares and
+// prints.
+#ifndef ZUDIROD_TESTS_DESCRIPTION_CHECKS_H_
+#define ZUDIROD_TESTS_DESCRIPTION_CHECKS_H_
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "allocationSweep.h"
+#include "descriptionFixtures.h"
+#include "halvek/status.h"
+#include "kaplo/byte_stream.h"
+#include "recordingStreams.h"
+#include "report.h"
+
+namespace zudirodTest {
+
+// The writer calls of a description's stream form.
+inline std::vector<tStreamCall> callsOf(const tGenericStatusDescription& d) {
+  tRecordingWriter writer;
+  i32 status = 0;
+  d.writeExternal(writer, status);
+  EXPECT_EQ(status, 0);
+  return writer.calls;
+}
+
+// The writer calls of a status record's own stream form.
+inline std::vector<tStreamCall> statusCalls(const nHALVEK100::tStatus2& record) {
+  tRecordingWriter writer;
+  i32 status = 0;
+  record.writeExternal(writer, status);
+  return writer.calls;
+}
+
+// Copies `source` by construction, and by assignment over a copy of `target`, with each
+// allocation failing in turn: a copy that meets the failure reports -50352, one that does not
+// equals the source. `afterAssignment` gets the assigned target once storage is back.
+template <class tDescription, class tSource, class tAfterAssignment>
+void expectCopiesSurviveEveryAllocationFailing(const tSource& source, const tSource& target,
+                                               const tAfterAssignment& afterAssignment) {
+  const auto check = [&](const tDescription& result, bool reached) {
+    if (reached) {
+      EXPECT_EQ(result.getStatus().getCode(), nVELDRA100::kStatusContainerFailure);
+    } else {
+      EXPECT_EQ(result == source, 1u);
+    }
+  };
+  {
+    SCOPED_TRACE("construction");
+    failEachAllocationInTurn([&](tAllocationFailure& failure) {
+      failure.arm();
+      const tDescription copy(source);
+      check(copy, failure.disarm());
+    });
+  }
+  {
+    SCOPED_TRACE("assignment");
+    failEachAllocationInTurn([&](tAllocationFailure& failure) {
+      tSource assigned = target;
+      failure.arm();
+      assigned = source;
+      check(assigned, failure.disarm());
+      afterAssignment(assigned);
+    });
+  }
+}
+
+// Reads `source`'s bytes into `target`, which holds other content: the read takes the whole
+// stream, and `target` then equals `source`, holds `code` and writes the same bytes.
+template <class tDescription, class tContents>
+void expectReadsBack(const tDescription& source, tDescription& target, i32 code,
+                     const tContents& contents) {
+  const std::vector<u8> bytes = bytesOf(source);
+  nKAPLO100::tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
+  i32 status = 0;
+  target.readExternal(reader, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(reader.remaining(), 0u);
+  EXPECT_EQ(target == source, 1u);
+  EXPECT_EQ(contents(target), contents(source));
+  EXPECT_EQ(target.getStatus().getCode(), code);
+  EXPECT_EQ(bytesOf(target), bytes);
+}
+
+// A read of `source`'s writer calls under a negative status takes nothing from the stream and
+// leaves `target` as it was, holding `code`.
+template <class tDescription, class tContents>
+void expectNegativeStatusReadsNothing(const tGenericStatusDescription& source, tDescription& target,
+                                      i32 code, const tContents& contents) {
+  const auto before = contents(target);
+  tScriptedReader reader(callsOf(source));
+  const std::size_t entries = reader.remaining();
+  i32 status = -9;
+  target.readExternal(reader, status);
+  EXPECT_EQ(status, -9);
+  EXPECT_EQ(reader.remaining(), entries);
+  EXPECT_EQ(contents(target), before);
+  EXPECT_EQ(target.getStatus().getCode(), code);
+}
+
+// Every proper prefix of `bytes` read into a new tDescription fails.
+template <class tDescription>
+void expectEveryTruncationFails(const std::vector<u8>& bytes) {
+  for (u32 length = 0; length < bytes.size(); ++length) {
+    SCOPED_TRACE("length " + std::to_string(length));
+    tDescription d;
+    nKAPLO100::tByteStreamReader reader(bytes.data(), length);
+    i32 status = 0;
+    d.readExternal(reader, status);
+    EXPECT_LT(status, 0);
+  }
+}
+
+// Reads `source`'s bytes into a new tDescription with each allocation failing in turn: a read
+// that meets the failure reports -50352, one that does not succeeds and equals `source`.
+template <class tDescription, class tSource>
+void expectReadSurvivesEveryAllocationFailing(const tSource& source) {
+  const std::vector<u8> bytes = bytesOf(source);
+  failEachAllocationInTurn([&](tAllocationFailure& failure) {
+    tDescription d;
+    nKAPLO100::tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
+    i32 status = 0;
+    failure.arm();
+    d.readExternal(reader, status);
+    if (failure.disarm()) {
+      EXPECT_EQ(d.getStatus().getCode(), nVELDRA100::kStatusContainerFailure);
+    } else {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(d == source, 1u);
+    }
+  });
+}
+
+}  // namespace zudirodTest
+
+#endif  // ZUDIROD_TESTS_DESCRIPTION_CHECKS_H_
