@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "allocationSweep.h"
+#include "componentStrings.h"
 #include "iVariantData.h"
 #include "kaplo/byte_stream.h"
 #include "kaplo/class.h"
@@ -28,10 +29,7 @@ using zudirodTest::tAllocationFailure;
 using zudirodTest::tRecordingWriter;
 using zudirodTest::tScriptedReader;
 using zudirodTest::tStreamCall;
-
-tWideString wide(const std::u16string& text) {
-  return tWideString(text.data(), static_cast<u32>(text.size()));
-}
+using zudirodTest::wide;
 
 // Per value type: two different values, the value as the recording writer records it, and
 // the value in a form gtest can compare and print.

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "componentStrings.h"
 #include "kaplo/byte_stream.h"
 #include "kaplo/guid.h"
 #include "leakCheckedTest.h"
@@ -50,10 +51,6 @@ inline void PrintTo(const tContents& c, std::ostream* out) {
        << "}";
 }
 
-inline std::u16string plain(const nVELDRA100::tWideString& text) {
-  return std::u16string(text.data(), text.size());
-}
-
 inline tContents contentsOf(const tGenericStatusDescription& d) {
   tContents c;
   for (const auto& e : d.getUsageAndDataTypeVector()) {
@@ -73,14 +70,6 @@ inline std::vector<f64> f64sOf(const tGenericStatusDescriptionWithF64& d) {
 }
 
 inline nVELDRA100::tUsageType usage(i32 code) { return static_cast<nVELDRA100::tUsageType>(code); }
-
-inline nVELDRA100::tWideString wide(const std::u16string& text) {
-  return nVELDRA100::tWideString(text.data(), static_cast<u32>(text.size()));
-}
-
-inline nVELDRA100::tNarrowString narrow(const std::string& text) {
-  return nVELDRA100::tNarrowString(text.data(), static_cast<u32>(text.size()));
-}
 
 template <class T>
 nVELDRA100::tVector<T> vectorOf(std::initializer_list<T> values) {
