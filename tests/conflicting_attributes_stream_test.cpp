@@ -1,6 +1,5 @@
 // The conflicting-attributes description's stream form: exact writer calls, scripted and hostile
 // streams, and round trips through the broker's byte streams as an object.
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "allocationSweep.h"
+#include "conflictingFixtures.h"
 #include "kaplo/byte_stream.h"
 #include "kaplo/class.h"
 #include "kaplo/status_codes.h"
@@ -16,33 +16,13 @@
 #include "recordingStreams.h"
 #include "report.h"
 #include "tConflictingAttributesStatusDescription.h"
-#include "tVariantAttributeData.h"
 
 namespace {
 
-using nVELDRA100::iVariantData;
+using namespace zudirodTest;
 using nVELDRA100::tConflictingAttributesStatusDescription;
-using nVELDRA100::tVariantAttributeData;
-using nVELDRA100::tWideString;
-using zudirodTest::failEachAllocationInTurn;
-using zudirodTest::tAllocationFailure;
-using zudirodTest::tRecordingWriter;
-using zudirodTest::tScriptedReader;
-using zudirodTest::tStreamCall;
 
 typedef tConflictingAttributesStatusDescription tDescription;
-typedef std::vector<tStreamCall> tScript;
-
-const char* const kDescriptionName = "nVELDRA100::tConflictingAttributesStatusDescription";
-const char* const kI32 = "nVELDRA100::tVariantAttributeData<i32>";
-const char* const kU32 = "nVELDRA100::tVariantAttributeData<u32>";
-const char* const kU64 = "nVELDRA100::tVariantAttributeData<u64>";
-const char* const kF64 = "nVELDRA100::tVariantAttributeData<f64>";
-const char* const kWide = "nVELDRA100::tVariantAttributeData<_STL::wstring>";
-
-tWideString wide(const std::u16string& text) {
-  return tWideString(text.data(), static_cast<u32>(text.size()));
-}
 
 tScript operator+(tScript a, const tScript& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -56,7 +36,6 @@ tScript valueEntry(i32 id, const char* className, i32 dataType, tStreamCall valu
   return {tStreamCall::i32(id), tStreamCall::u32(1), tStreamCall::object(className),
           tStreamCall::i32(dataType), value};
 }
-tScript statusRecord(i32 code) { return {tStreamCall::i32(code), tStreamCall::u32(0)}; }
 tScript count(u32 n) { return {tStreamCall::u32(n)}; }
 
 // All five types, a duplicate attribute ID and two absent values.
@@ -68,60 +47,15 @@ const tScript kFullScript = count(8) + valueEntry(7, kI32, 0, tStreamCall::i32(-
                             valueEntry(14, kWide, 4, tStreamCall::wide(u"Vertical range")) +
                             absentEntry(7) + statusRecord(25);
 
-// One entry in plain values: the attribute ID and, for a present value, its class name, data
-// type and value as text.
-struct tEntry {
-  i32 id;
-  std::string value;
-  bool operator==(const tEntry& other) const { return id == other.id && value == other.value; }
-};
-
-void PrintTo(const tEntry& entry, std::ostream* out) {
-  *out << "{" << entry.id << ", " << entry.value << "}";
-}
-
-template <class T>
-const tVariantAttributeData<T>* as(const iVariantData& value) {
-  return static_cast<const tVariantAttributeData<T>*>(
-      value.___ZERAZADynamicCast(&tVariantAttributeData<T>::___classID));
-}
-
-std::string valueText(const iVariantData& value) {
-  i32 status = 0;
-  std::string text = std::string(value.getClass(status).getName(status)) + " " +
-                     std::to_string(value.getDataType()) + ":";
-  char buffer[64];
-  if (auto* v = as<i32>(value)) return text + std::to_string(v->getValue());
-  if (auto* v = as<u32>(value)) return text + std::to_string(v->getValue());
-  if (auto* v = as<u64>(value)) return text + std::to_string(v->getValue().value());
-  if (auto* v = as<f64>(value)) {
-    std::snprintf(buffer, sizeof buffer, "%a", v->getValue());
-    return text + buffer;
-  }
-  if (auto* v = as<tWideString>(value)) {
-    for (char16_t unit : v->getValue()) text += unit < 0x80 ? static_cast<char>(unit) : '?';
-    return text;
-  }
-  return text + "?";
-}
-
-std::vector<tEntry> entriesOf(const tDescription& description) {
-  std::vector<tEntry> entries;
-  for (const nVELDRA100::tAttributeData& data : description.getAttributeData()) {
-    entries.push_back({data.first, data.second == nullptr ? "absent" : valueText(*data.second)});
-  }
-  return entries;
-}
-
 const std::vector<tEntry> kFullEntries = {
-    {7, std::string(kI32) + " 0:-1"},
-    {7, std::string(kI32) + " 0:2"},
-    {9, "absent"},
-    {11, std::string(kU32) + " 1:4294967295"},
-    {12, std::string(kU64) + " 2:4294967298"},
-    {13, std::string(kF64) + " 3:-0x0p+0"},
-    {14, std::string(kWide) + " 4:Vertical range"},
-    {7, "absent"},
+    {7, kI32, "0:-1"},
+    {7, kI32, "0:2"},
+    {9, "absent", ""},
+    {11, kU32, "1:4294967295"},
+    {12, kU64, "2:4294967298"},
+    {13, kF64, "3:-0x0p+0"},
+    {14, kWide, "4:Vertical range"},
+    {7, "absent", ""},
 };
 
 tDescription* asDescription(nKAPLO100::tObject* object) {
@@ -156,7 +90,7 @@ std::vector<u8> bytesOf(const tDescription& d) {
   return std::vector<u8>(writer.data(), writer.data() + writer.size());
 }
 
-class ConflictingAttributesStreamTest : public zudirodTest::tLeakCheckedTest {};
+class ConflictingAttributesStreamTest : public tLeakCheckedTest {};
 
 TEST_F(ConflictingAttributesStreamTest, WritesCountEntriesObjectsAndStatusRecord) {
   tDescription d;
@@ -207,7 +141,7 @@ TEST_F(ConflictingAttributesStreamTest, ReadingReplacesEntriesAndStatus) {
   d.set(2, 3.5);
   ASSERT_EQ(
       readScript(d, count(1) + valueEntry(5, kU32, 1, tStreamCall::u32(6)) + statusRecord(-70)), 0);
-  EXPECT_EQ(entriesOf(d), (std::vector<tEntry>{{5, std::string(kU32) + " 1:6"}}));
+  EXPECT_EQ(entriesOf(d), (std::vector<tEntry>{{5, kU32, "1:6"}}));
   EXPECT_EQ(d.getStatus().getCode(), -70);
   EXPECT_EQ(d.isValid(), 0u);
 
@@ -230,7 +164,7 @@ TEST_F(ConflictingAttributesStreamTest, PresenceFlagOtherThanOneMeansAbsentAndNo
             0);
   EXPECT_EQ(remaining, 0u);
   EXPECT_EQ(entriesOf(d),
-            (std::vector<tEntry>{{1, "absent"}, {2, "absent"}, {3, std::string(kI32) + " 0:4"}}));
+            (std::vector<tEntry>{{1, "absent", ""}, {2, "absent", ""}, {3, kI32, "0:4"}}));
   // Written again, an absent value has the flag 0.
   EXPECT_EQ(written(d), count(3) + absentEntry(1) + absentEntry(2) +
                             valueEntry(3, kI32, 0, tStreamCall::i32(4)) + statusRecord(0));
@@ -240,7 +174,7 @@ TEST_F(ConflictingAttributesStreamTest, DataTypeAndClassThatDisagreeMakeItUnequa
   tDescription d;
   const tScript script = count(1) + valueEntry(1, kU32, 0, tStreamCall::u32(5)) + statusRecord(0);
   ASSERT_EQ(readScript(d, script), 0);
-  EXPECT_EQ(entriesOf(d), (std::vector<tEntry>{{1, std::string(kU32) + " 0:5"}}));
+  EXPECT_EQ(entriesOf(d), (std::vector<tEntry>{{1, kU32, "0:5"}}));
   EXPECT_EQ(d == d, 0u);
   tDescription copy(d);
   EXPECT_EQ(copy == d, 0u);
@@ -278,7 +212,7 @@ TEST_F(ConflictingAttributesStreamTest, ObjectsThatAreNotVariantValuesAreRefused
                            valueEntry(2, kI32, 0, tStreamCall::i32(1)) + statusRecord(0);
     std::size_t remaining = 0;
     EXPECT_EQ(readScript(d, script, &remaining), c.status) << c.name;
-    EXPECT_EQ(entriesOf(d), (std::vector<tEntry>{{1, "absent"}})) << c.name;
+    EXPECT_EQ(entriesOf(d), (std::vector<tEntry>{{1, "absent", ""}})) << c.name;
     // Reading stops at the first failure.
     EXPECT_GT(remaining, 0u) << c.name;
   }
@@ -288,7 +222,7 @@ TEST_F(ConflictingAttributesStreamTest, HugeCountsCostOnlyWhatTheStreamHolds) {
   tDescription d;
   const tScript script = count(0xFFFFFFFFu) + absentEntry(1) + statusRecord(0);
   EXPECT_EQ(readScript(d, script), tScriptedReader::kScriptMismatch);
-  EXPECT_EQ(entriesOf(d), (std::vector<tEntry>{{1, "absent"}, {0, "absent"}}));
+  EXPECT_EQ(entriesOf(d), (std::vector<tEntry>{{1, "absent", ""}, {0, "absent", ""}}));
 
   // The byte stream: a count, then nothing.
   nKAPLO100::tByteStreamWriter writer;

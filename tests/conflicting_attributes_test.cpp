@@ -1,6 +1,5 @@
 // The conflicting-attributes description in memory: set, equality, copy, clone, clear and
 // destruction, with creation and allocation failures.
-#include <cstdio>
 #include <functional>
 #include <limits>
 #include <string>
@@ -9,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "allocationSweep.h"
+#include "conflictingFixtures.h"
 #include "kaplo/class.h"
 #include "leakCheckedTest.h"
 #include "qel/memory.h"
@@ -20,84 +20,12 @@
 
 namespace {
 
+using namespace zudirodTest;
 using nVELDRA100::iVariantData;
 using nVELDRA100::tConflictingAttributesStatusDescription;
 using nVELDRA100::tVariantAttributeData;
-using nVELDRA100::tWideString;
-using zudirodTest::failEachAllocationInTurn;
-using zudirodTest::tAllocationFailure;
-using zudirodTest::tScriptedReader;
-using zudirodTest::tStreamCall;
 
 typedef tConflictingAttributesStatusDescription tDescription;
-typedef std::vector<tStreamCall> tScript;
-
-tWideString wide(const std::u16string& text) {
-  return tWideString(text.data(), static_cast<u32>(text.size()));
-}
-
-// One entry in plain values: the attribute ID, the value's class name and its value as text;
-// an absent value has the class name "absent".
-struct tEntry {
-  i32 id;
-  std::string className;
-  std::string value;
-  bool operator==(const tEntry& other) const {
-    return id == other.id && className == other.className && value == other.value;
-  }
-};
-
-void PrintTo(const tEntry& entry, std::ostream* out) {
-  *out << "{" << entry.id << ", " << entry.className << ", " << entry.value << "}";
-}
-
-template <class T>
-const tVariantAttributeData<T>* as(const iVariantData& value) {
-  return static_cast<const tVariantAttributeData<T>*>(
-      value.___ZERAZADynamicCast(&tVariantAttributeData<T>::___classID));
-}
-
-// The data type and the value, as text.
-std::string valueText(const iVariantData& value) {
-  char text[64];
-  std::string result = std::to_string(value.getDataType()) + ":";
-  if (auto* v = as<i32>(value)) return result + std::to_string(v->getValue());
-  if (auto* v = as<u32>(value)) return result + std::to_string(v->getValue());
-  if (auto* v = as<u64>(value)) return result + std::to_string(v->getValue().value());
-  if (auto* v = as<f64>(value)) {
-    std::snprintf(text, sizeof text, "%a", v->getValue());
-    return result + text;
-  }
-  if (auto* v = as<tWideString>(value)) {
-    const tWideString s = v->getValue();
-    for (char16_t unit : s) result += unit < 0x80 ? static_cast<char>(unit) : '?';
-    return result;
-  }
-  return result + "?";
-}
-
-std::vector<tEntry> entriesOf(const tDescription& description) {
-  std::vector<tEntry> entries;
-  for (const nVELDRA100::tAttributeData& data : description.getAttributeData()) {
-    if (data.second == nullptr) {
-      entries.push_back({data.first, "absent", ""});
-      continue;
-    }
-    i32 status = 0;
-    const std::string name = data.second->getClass(status).getName(status);
-    entries.push_back({data.first, name, valueText(*data.second)});
-  }
-  return entries;
-}
-
-const char* const kI32 = "nVELDRA100::tVariantAttributeData<i32>";
-const char* const kU32 = "nVELDRA100::tVariantAttributeData<u32>";
-const char* const kU64 = "nVELDRA100::tVariantAttributeData<u64>";
-const char* const kF64 = "nVELDRA100::tVariantAttributeData<f64>";
-const char* const kWide = "nVELDRA100::tVariantAttributeData<_STL::wstring>";
-
-// The stream form of a status record with no implementation object.
-tScript statusRecord(i32 code) { return {tStreamCall::i32(code), tStreamCall::u32(0)}; }
 
 // Replaces `description`'s content with what `script` holds; the whole script must be read.
 void readScript(tDescription& description, const tScript& script) {
@@ -132,7 +60,7 @@ const std::vector<tEntry> kAllTypes = {
     {12, kU64, "2:4294967298"}, {13, kF64, "3:0x1p-2"}, {14, kWide, "4:Vertical range"},
 };
 
-class ConflictingAttributesTest : public zudirodTest::tLeakCheckedTest {};
+class ConflictingAttributesTest : public tLeakCheckedTest {};
 
 TEST_F(ConflictingAttributesTest, SetAppendsEveryValueInOrder) {
   tDescription d;
@@ -262,8 +190,7 @@ TEST_F(ConflictingAttributesTest, CopyAndCloneTakeEntriesAndStatus) {
   ASSERT_NE(clone, nullptr);
   EXPECT_EQ(entriesOf(*clone), entriesOf(source));
   EXPECT_EQ(clone->getStatus().getCode(), 23);
-  EXPECT_STREQ(clone->getClass(status).getName(status),
-               "nVELDRA100::tConflictingAttributesStatusDescription");
+  EXPECT_STREQ(clone->getClass(status).getName(status), kDescriptionName);
   // The copied values record the registry's class, with its library reference.
   for (const nVELDRA100::tAttributeData& entry : clone->getAttributeData()) {
     if (entry.second != nullptr) {
@@ -466,8 +393,7 @@ TEST_F(ConflictingAttributesTest, FailedValueCopyIsRecordedInTheCopy) {
 
 TEST_F(ConflictingAttributesTest, BrokerMakesAndDestroysDescriptionsByName) {
   i32 status = 0;
-  nKAPLO100::tClass handle =
-      nKAPLO100::tClass::forName("nVELDRA100::tConflictingAttributesStatusDescription", status);
+  nKAPLO100::tClass handle = nKAPLO100::tClass::forName(kDescriptionName, status);
   nKAPLO100::tObject* made = handle.newInstance(status);
   ASSERT_EQ(status, 0);
   auto* d = static_cast<tDescription*>(made->___ZERAZADynamicCast(&tDescription::___classID));
