@@ -36,20 +36,23 @@ using zudirodTest::wide;
 template <class T>
 struct tSample;
 
-template <>
-struct tSample<i32> {
-  static i32 first() { return -123456; }
-  static i32 second() { return 7; }
-  static tStreamCall call(i32 v) { return tStreamCall::i32(v); }
-  static i32 plain(i32 v) { return v; }
+// A number that the recording writer records through `record` and gtest compares as it is.
+template <class T, tStreamCall (*record)(T)>
+struct tNumberSample {
+  static tStreamCall call(T v) { return record(v); }
+  static T plain(T v) { return v; }
 };
 
 template <>
-struct tSample<u32> {
+struct tSample<i32> : tNumberSample<i32, tStreamCall::i32> {
+  static i32 first() { return -123456; }
+  static i32 second() { return 7; }
+};
+
+template <>
+struct tSample<u32> : tNumberSample<u32, tStreamCall::u32> {
   static u32 first() { return 0xFEDCBA98u; }
   static u32 second() { return 1; }
-  static tStreamCall call(u32 v) { return tStreamCall::u32(v); }
-  static u32 plain(u32 v) { return v; }
 };
 
 template <>
@@ -61,21 +64,17 @@ struct tSample<u64> {
 };
 
 template <>
-struct tSample<f64> {
+struct tSample<f64> : tNumberSample<f64, tStreamCall::f64> {
   static f64 first() { return -2.5; }
   static f64 second() { return 1e300; }
-  static tStreamCall call(f64 v) { return tStreamCall::f64(v); }
-  static f64 plain(f64 v) { return v; }
 };
 
 template <>
 struct tSample<tWideString> {
   static tWideString first() { return wide(u"Gain \u00e9"); }
   static tWideString second() { return wide(u"gain \u00e9"); }
-  static tStreamCall call(const tWideString& v) {
-    return tStreamCall::wide(std::u16string(v.data(), v.size()));
-  }
-  static std::u16string plain(const tWideString& v) { return std::u16string(v.data(), v.size()); }
+  static tStreamCall call(const tWideString& v) { return tStreamCall::wide(plain(v)); }
+  static std::u16string plain(const tWideString& v) { return zudirodTest::plain(v); }
 };
 
 class VariantTest : public zudirodTest::tLeakCheckedTest {};
@@ -332,24 +331,18 @@ TYPED_TEST(VariantTypedTest, FactoryMakesADefaultObjectUnlessStatusIsNegative) {
 // Equality of values of one instantiation, case by case.
 TEST_F(VariantTest, EqualityByTheRulesOfEachType) {
   const f64 nan = std::numeric_limits<f64>::quiet_NaN();
-  auto f64s = [](f64 a, f64 b) {
-    tVariantAttributeData<f64> x, y;
+  // Whether two variant values, initialized with a and with b, compare equal.
+  auto equal = [](auto a, auto b) {
+    tVariantAttributeData<decltype(a)> x, y;
     x.initialize(a);
     y.initialize(b);
     return x == y;
   };
-  auto strings = [](const std::u16string& a, const std::u16string& b) {
-    tVariantAttributeData<tWideString> x, y;
-    x.initialize(wide(a));
-    y.initialize(wide(b));
-    return x == y;
+  auto f64s = [&](f64 a, f64 b) { return equal(a, b); };
+  auto strings = [&](const std::u16string& a, const std::u16string& b) {
+    return equal(wide(a), wide(b));
   };
-  auto u64s = [](u64 a, u64 b) {
-    tVariantAttributeData<u64> x, y;
-    x.initialize(a);
-    y.initialize(b);
-    return x == y;
-  };
+  auto u64s = [&](u64 a, u64 b) { return equal(a, b); };
   EXPECT_EQ(f64s(nan, nan), 0u);
   EXPECT_EQ(f64s(0.0, -0.0), 1u);
   EXPECT_EQ(f64s(1.5, 1.5), 1u);
