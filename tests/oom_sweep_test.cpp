@@ -285,26 +285,63 @@ tSweepRow recordingRow(std::string name, tRecord<tDescription> record) {
       });
 }
 
-// ---- Whole descriptions: copy, assignment, clone, stream forms ----
+// ---- Objects made through the broker ----
 
-// One state serves every row on whole descriptions: a filled source and its stream form, and
-// whatever the operation makes.
-template <class tDescription>
-struct tWhole {
-  tDescription source;
-  tBytes sourceStream;
+// The part of a row's state that a clone or a read through the broker's byte stream fills in;
+// the objects made go back through their class with the state.
+struct tMadeObjects {
   tBytes input;  // the bytes a reading operation reads
-  tDescription target;
-  std::optional<tDescription> copy;
   i32 status = 0;
   iCloneable* clone = nullptr;
   iExternalizable* read = nullptr;
   tByteStreamWriter writer;
 
-  ~tWhole() {
+  ~tMadeObjects() {
     destroyThroughClass(clone != nullptr ? &clone->___ORBGetTObject() : nullptr);
     destroyThroughClass(read);
   }
+};
+
+template <class tState>
+void cloneSource(tState& s) {
+  s.clone = s.source.clone(s.status);
+}
+
+template <class tState>
+void writeSourceAsInput(tState& s) {
+  s.input = objectStreamOf(s.source);
+}
+
+void readObjectFromInput(tMadeObjects& s) {
+  tByteStreamReader reader(s.input.data(), static_cast<u32>(s.input.size()));
+  s.read = reader.readObject(s.status);
+}
+
+// The clone the operation made, as tClassType; null when the broker could make no object,
+// which only the armed failure may cause, and then with the allocator's code.
+template <class tClassType>
+tClassType* madeClone(const tMadeObjects& s, const tRun& run) {
+  if (s.clone == nullptr) {
+    EXPECT_TRUE(run.reached);
+    EXPECT_EQ(s.status, kQelStatusOutOfMemory);
+    return nullptr;
+  }
+  EXPECT_EQ(s.status, 0);
+  tClassType* clone = as<tClassType>(&s.clone->___ORBGetTObject());
+  EXPECT_NE(clone, nullptr) << "the clone is of another class";
+  return clone;
+}
+
+// ---- Whole descriptions: copy, assignment, clone, stream forms ----
+
+// One state serves every row on whole descriptions: a filled source and its stream form, and
+// whatever the operation makes.
+template <class tDescription>
+struct tWhole : tMadeObjects {
+  tDescription source;
+  tBytes sourceStream;
+  tDescription target;
+  std::optional<tDescription> copy;
 };
 
 template <class tDescription>
@@ -356,24 +393,17 @@ tSweepRow assignmentRow(std::string name) {
 template <class tDescription>
 tSweepRow cloneRow(std::string name) {
   typedef tWhole<tDescription> tState;
-  return row<tState>(
-      name, fillSource<tDescription>, [](tState& s) { s.clone = s.source.clone(s.status); },
-      [](tState& s, const tRun& run) {
-        auto* clone = s.clone != nullptr ? as<tDescription>(&s.clone->___ORBGetTObject()) : nullptr;
-        if (s.clone == nullptr) {
-          EXPECT_TRUE(run.reached);
-          EXPECT_EQ(s.status, kQelStatusOutOfMemory);
-          return;
-        }
-        ASSERT_NE(clone, nullptr);
-        EXPECT_EQ(s.status, 0);
-        if (run.reached) {
-          expectStorageFailure(*clone);
-        } else {
-          expectLikeSource(s, *clone);
-        }
-        expectSound(*clone);
-      });
+  return row<tState>(name, fillSource<tDescription>, cloneSource<tState>,
+                     [](tState& s, const tRun& run) {
+                       tDescription* clone = madeClone<tDescription>(s, run);
+                       if (clone == nullptr) return;
+                       if (run.reached) {
+                         expectStorageFailure(*clone);
+                       } else {
+                         expectLikeSource(s, *clone);
+                       }
+                       expectSound(*clone);
+                     });
 }
 
 template <class tDescription>
@@ -441,12 +471,9 @@ tSweepRow readObjectRow(std::string name) {
       name,
       [](tState& s) {
         fillSource(s);
-        s.input = objectStreamOf(s.source);
+        writeSourceAsInput(s);
       },
-      [](tState& s) {
-        tByteStreamReader reader(s.input.data(), static_cast<u32>(s.input.size()));
-        s.read = reader.readObject(s.status);
-      },
+      readObjectFromInput,
       [](tState& s, const tRun& run) {
         if (s.read == nullptr) {
           EXPECT_TRUE(run.reached);
@@ -514,38 +541,26 @@ tSweepRow invalidSourceRow(std::string name, std::function<void(tWhole<tDescript
 // read is null with the allocator's code.
 tSweepRow deviceGuidCloneRow() {
   typedef tWhole<tDeviceGuid> tState;
-  return row<tState>(
-      "device GUID clone", fillSource<tDeviceGuid>,
-      [](tState& s) { s.clone = s.source.clone(s.status); },
-      [](tState& s, const tRun& run) {
-        if (run.reached) {
-          EXPECT_EQ(s.clone, nullptr);
-          EXPECT_EQ(s.status, kQelStatusOutOfMemory);
-        } else {
-          ASSERT_NE(s.clone, nullptr);
-          expectLikeSource(s, *as<tDeviceGuid>(&s.clone->___ORBGetTObject()));
-        }
-      });
+  return row<tState>("device GUID clone", fillSource<tDeviceGuid>, cloneSource<tState>,
+                     [](tState& s, const tRun& run) {
+                       if (run.reached) {
+                         EXPECT_EQ(s.clone, nullptr);
+                         EXPECT_EQ(s.status, kQelStatusOutOfMemory);
+                       } else {
+                         ASSERT_NE(s.clone, nullptr);
+                         expectLikeSource(s, *as<tDeviceGuid>(&s.clone->___ORBGetTObject()));
+                       }
+                     });
 }
 
 // ---- Variant values ----
 
 template <class T>
-struct tVariants {
+struct tVariants : tMadeObjects {
   tVariantAttributeData<T> source;
   tVariantAttributeData<T> target;
   T value = T();
   std::optional<T> got;  // what getValue handed out
-  tBytes input;
-  i32 status = 0;
-  iCloneable* clone = nullptr;
-  iExternalizable* read = nullptr;
-  tByteStreamWriter writer;
-
-  ~tVariants() {
-    destroyThroughClass(clone != nullptr ? &clone->___ORBGetTObject() : nullptr);
-    destroyThroughClass(read);
-  }
 };
 
 template <class T>
@@ -573,17 +588,10 @@ template <class T>
 tSweepRow variantCloneRow(std::string name, T value) {
   typedef tVariants<T> tState;
   return row<tState>(
-      name, [value](tState& s) { fillVariant(s, value); },
-      [](tState& s) { s.clone = s.source.clone(s.status); },
+      name, [value](tState& s) { fillVariant(s, value); }, cloneSource<tState>,
       [](tState& s, const tRun& run) {
-        if (s.clone == nullptr) {
-          EXPECT_TRUE(run.reached);
-          EXPECT_EQ(s.status, kQelStatusOutOfMemory);
-          return;
-        }
-        EXPECT_EQ(s.status, 0);
-        auto* clone = as<tVariantAttributeData<T>>(&s.clone->___ORBGetTObject());
-        ASSERT_NE(clone, nullptr);
+        auto* clone = madeClone<tVariantAttributeData<T>>(s, run);
+        if (clone == nullptr) return;
         expectVariant(*clone, s, run.reached);
       });
 }
@@ -597,12 +605,9 @@ tSweepRow variantReadObjectRow(std::string name, T value) {
       name,
       [value](tState& s) {
         fillVariant(s, value);
-        s.input = objectStreamOf(s.source);
+        writeSourceAsInput(s);
       },
-      [](tState& s) {
-        tByteStreamReader reader(s.input.data(), static_cast<u32>(s.input.size()));
-        s.read = reader.readObject(s.status);
-      },
+      readObjectFromInput,
       [](tState& s, const tRun& run) {
         if (s.read == nullptr) {
           EXPECT_TRUE(run.reached);
