@@ -12,6 +12,7 @@
 #include "kaplo/class.h"
 #include "kaplo/status_codes.h"
 #include "leakCheckedTest.h"
+#include "objectCasts.h"
 #include "qel/testing.h"
 #include "recordingStreams.h"
 #include "report.h"
@@ -57,12 +58,6 @@ const std::vector<tEntry> kFullEntries = {
     {14, kWide, "4:Vertical range"},
     {7, "absent", ""},
 };
-
-tDescription* asDescription(nKAPLO100::tObject* object) {
-  return object == nullptr
-             ? nullptr
-             : static_cast<tDescription*>(object->___ZERAZADynamicCast(&tDescription::___classID));
-}
 
 // Reads `script` into `d`; returns the status and leaves the entries not read in `remaining`.
 i32 readScript(tDescription& d, const tScript& script, std::size_t* remaining = nullptr) {
@@ -246,7 +241,7 @@ TEST_F(ConflictingAttributesStreamTest, RoundTripAsAnObjectThroughTheByteStream)
   nKAPLO100::iExternalizable* read = reader.readObject(status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(reader.remaining(), 0u);
-  tDescription* copy = asDescription(read);
+  tDescription* copy = asClass<tDescription>(read);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(entriesOf(*copy), entriesOf(source));
   EXPECT_EQ(copy->getStatus().getCode(), 25);
@@ -269,8 +264,8 @@ TEST_F(ConflictingAttributesStreamTest, RoundTripOfEqualValuesComparesEqual) {
   i32 status = 0;
   nKAPLO100::iExternalizable* read = reader.readObject(status);
   ASSERT_EQ(status, 0);
-  ASSERT_NE(asDescription(read), nullptr);
-  EXPECT_EQ(*asDescription(read) == source, 1u);
+  ASSERT_NE(asClass<tDescription>(read), nullptr);
+  EXPECT_EQ(*asClass<tDescription>(read) == source, 1u);
   delete read;
 }
 
@@ -301,8 +296,8 @@ TEST_F(ConflictingAttributesStreamTest, ReadSurvivesEveryAllocationFailing) {
       EXPECT_LT(status, 0);
     } else {
       EXPECT_EQ(status, 0);
-      ASSERT_NE(asDescription(read), nullptr);
-      EXPECT_EQ(entriesOf(*asDescription(read)), kFullEntries);
+      ASSERT_NE(asClass<tDescription>(read), nullptr);
+      EXPECT_EQ(entriesOf(*asClass<tDescription>(read)), kFullEntries);
       delete read;
     }
   });

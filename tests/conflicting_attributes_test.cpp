@@ -11,6 +11,7 @@
 #include "conflictingFixtures.h"
 #include "kaplo/class.h"
 #include "leakCheckedTest.h"
+#include "objectCasts.h"
 #include "qel/memory.h"
 #include "qel/testing.h"
 #include "recordingStreams.h"
@@ -186,7 +187,7 @@ TEST_F(ConflictingAttributesTest, CopyAndCloneTakeEntriesAndStatus) {
   i32 status = 0;
   nKAPLO100::iCloneable* cloned = source.clone(status);
   ASSERT_EQ(status, 0);
-  auto* clone = static_cast<tDescription*>(cloned->___ZERAZADynamicCast(&tDescription::___classID));
+  auto* clone = asClass<tDescription>(cloned);
   ASSERT_NE(clone, nullptr);
   EXPECT_EQ(entriesOf(*clone), entriesOf(source));
   EXPECT_EQ(clone->getStatus().getCode(), 23);
@@ -218,7 +219,7 @@ TEST_F(ConflictingAttributesTest, CopyAndCloneOfAnErrorHoldingDescriptionAreEmpt
   i32 status = 0;
   nKAPLO100::iCloneable* cloned = source.clone(status);
   ASSERT_EQ(status, 0);
-  auto* clone = static_cast<tDescription*>(cloned->___ZERAZADynamicCast(&tDescription::___classID));
+  auto* clone = asClass<tDescription>(cloned);
   ASSERT_NE(clone, nullptr);
   EXPECT_TRUE(clone->getAttributeData().empty());
   EXPECT_EQ(clone->isValid(), 1u);
@@ -367,8 +368,7 @@ TEST_F(ConflictingAttributesTest, CopyAndCloneSurviveEveryAllocationFailing) {
       return;
     }
     EXPECT_EQ(status, 0);
-    auto* clone =
-        static_cast<tDescription*>(cloned->___ZERAZADynamicCast(&tDescription::___classID));
+    auto* clone = asClass<tDescription>(cloned);
     ASSERT_NE(clone, nullptr);
     if (clone->isValid() != 0) {
       EXPECT_EQ(*clone == source, 1u);
@@ -396,7 +396,7 @@ TEST_F(ConflictingAttributesTest, BrokerMakesAndDestroysDescriptionsByName) {
   nKAPLO100::tClass handle = nKAPLO100::tClass::forName(kDescriptionName, status);
   nKAPLO100::tObject* made = handle.newInstance(status);
   ASSERT_EQ(status, 0);
-  auto* d = static_cast<tDescription*>(made->___ZERAZADynamicCast(&tDescription::___classID));
+  auto* d = asClass<tDescription>(made);
   ASSERT_NE(d, nullptr);
   setAllTypes(*d);
   EXPECT_EQ(entriesOf(*d), kAllTypes);

@@ -9,6 +9,7 @@
 #include "kaplo/class.h"
 #include "kaplo/guid.h"
 #include "leakCheckedTest.h"
+#include "objectCasts.h"
 #include "qel/testing.h"
 #include "recordingStreams.h"
 #include "tDeviceGUIDStatusDescription.h"
@@ -17,6 +18,7 @@ namespace {
 
 using nKAPLO100::tGUID;
 using nVELDRA100::tDeviceGUIDStatusDescription;
+using zudirodTest::asClass;
 using zudirodTest::failEachAllocationInTurn;
 using zudirodTest::tAllocationFailure;
 using zudirodTest::tRecordingWriter;
@@ -40,12 +42,6 @@ void readInto(tDeviceGUIDStatusDescription& description, u32 validity, const tGU
   description.readExternal(reader, status);
   ASSERT_EQ(status, 0);
   ASSERT_EQ(reader.remaining(), 0u);
-}
-
-tDeviceGUIDStatusDescription* asDescription(nKAPLO100::tObject* object) {
-  if (object == nullptr) return nullptr;
-  return static_cast<tDeviceGUIDStatusDescription*>(
-      object->___ZERAZADynamicCast(&tDeviceGUIDStatusDescription::___classID));
 }
 
 // The class is registered when the module loads.
@@ -159,7 +155,7 @@ TEST_F(DeviceGuidDescriptionTest, TravelsAsAnObject) {
   nKAPLO100::tByteStreamReader reader(writer.data(), writer.size());
   nKAPLO100::iExternalizable* read = reader.readObject(status);
   ASSERT_EQ(status, 0);
-  tDeviceGUIDStatusDescription* description = asDescription(read);
+  tDeviceGUIDStatusDescription* description = asClass<tDeviceGUIDStatusDescription>(read);
   ASSERT_NE(description, nullptr);
   EXPECT_EQ(*description == source, 1u);
   delete read;
@@ -216,7 +212,7 @@ TEST_F(DeviceGuidDescriptionTest, CloneIsAnEqualDescriptionOfTheClass) {
   i32 status = 0;
   nKAPLO100::iCloneable* cloned = source.clone(status);
   ASSERT_EQ(status, 0);
-  tDeviceGUIDStatusDescription* description = asDescription(cloned);
+  tDeviceGUIDStatusDescription* description = asClass<tDeviceGUIDStatusDescription>(cloned);
   ASSERT_NE(description, nullptr);
   EXPECT_EQ(*description == source, 1u);
   EXPECT_STREQ(description->getClass(status).getName(status),
@@ -241,8 +237,8 @@ TEST_F(DeviceGuidDescriptionTest, CloneSurvivesEveryAllocationFailing) {
       EXPECT_LT(status, 0);
     } else {
       EXPECT_EQ(status, 0);
-      ASSERT_NE(asDescription(cloned), nullptr);
-      EXPECT_EQ(*asDescription(cloned) == source, 1u);
+      ASSERT_NE(asClass<tDeviceGUIDStatusDescription>(cloned), nullptr);
+      EXPECT_EQ(*asClass<tDeviceGUIDStatusDescription>(cloned) == source, 1u);
       delete cloned;
     }
   });
@@ -254,7 +250,7 @@ TEST_F(DeviceGuidDescriptionTest, BrokerMakesDescriptionsByName) {
       nKAPLO100::tClass::forName("nVELDRA100::tDeviceGUIDStatusDescription", status);
   nKAPLO100::tObject* made = handle.newInstance(status);
   ASSERT_EQ(status, 0);
-  tDeviceGUIDStatusDescription* description = asDescription(made);
+  tDeviceGUIDStatusDescription* description = asClass<tDeviceGUIDStatusDescription>(made);
   ASSERT_NE(description, nullptr);
   EXPECT_EQ(*description == tDeviceGUIDStatusDescription(), 1u);
   handle.deleteInstance(made, status);

@@ -9,6 +9,7 @@
 #include "kaplo/byte_stream.h"
 #include "kaplo/class.h"
 #include "kaplo/status_codes.h"
+#include "objectCasts.h"
 #include "qel/testing.h"
 #include "tConflictingAttributesStatusDescription.h"
 #include "tGenericStatusDescription.h"
@@ -50,12 +51,6 @@ class tRogueRegistration {
   nKAPLO100::tClassImplementation rogue_;
   nKAPLO100::tClassImplementation* saved_;
 };
-
-template <class X>
-X* asClass(iCloneable* object) {
-  return object == nullptr ? nullptr
-                           : static_cast<X*>(object->___ZERAZADynamicCast(&X::___classID));
-}
 
 template <class X>
 void destroy(X* object) {

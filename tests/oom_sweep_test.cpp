@@ -27,6 +27,7 @@
 #include "kaplo/guid.h"
 #include "kaplo/status_codes.h"
 #include "kaplo/testing.h"
+#include "objectCasts.h"
 #include "qel/guid.h"
 #include "qel/memory.h"
 #include "qel/testing.h"
@@ -184,13 +185,6 @@ void destroyThroughClass(tObject* object) {
   EXPECT_EQ(status, 0);
 }
 
-template <class tClassType>
-tClassType* as(tObject* object) {
-  return object != nullptr
-             ? static_cast<tClassType*>(object->___ZERAZADynamicCast(&tClassType::___classID))
-             : nullptr;
-}
-
 bool isOneOf(i32 code, std::initializer_list<i32> codes) {
   return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
@@ -327,7 +321,7 @@ tClassType* madeClone(const tMadeObjects& s, const tRun& run) {
     return nullptr;
   }
   EXPECT_EQ(s.status, 0);
-  tClassType* clone = as<tClassType>(&s.clone->___ORBGetTObject());
+  tClassType* clone = asClass<tClassType>(&s.clone->___ORBGetTObject());
   EXPECT_NE(clone, nullptr) << "the clone is of another class";
   return clone;
 }
@@ -481,7 +475,7 @@ tSweepRow readObjectRow(std::string name) {
           return;
         }
         EXPECT_EQ(s.status, 0);
-        tDescription* read = as<tDescription>(s.read);
+        tDescription* read = asClass<tDescription>(s.read);
         ASSERT_NE(read, nullptr);
         if (run.reached) {
           expectStorageFailure(*read);
@@ -548,7 +542,7 @@ tSweepRow deviceGuidCloneRow() {
                          EXPECT_EQ(s.status, kQelStatusOutOfMemory);
                        } else {
                          ASSERT_NE(s.clone, nullptr);
-                         expectLikeSource(s, *as<tDeviceGuid>(&s.clone->___ORBGetTObject()));
+                         expectLikeSource(s, *asClass<tDeviceGuid>(&s.clone->___ORBGetTObject()));
                        }
                      });
 }
@@ -616,7 +610,7 @@ tSweepRow variantReadObjectRow(std::string name, T value) {
           return;
         }
         EXPECT_EQ(s.status, 0);
-        auto* read = as<tVariantAttributeData<T>>(s.read);
+        auto* read = asClass<tVariantAttributeData<T>>(s.read);
         ASSERT_NE(read, nullptr);
         expectVariant(*read, s, run.reached);
       });
@@ -675,9 +669,7 @@ tSweepRow conflictingSetRow(std::string name, T value) {
           EXPECT_EQ(entries[0].first, 7);
           tVariantAttributeData<T> expected;
           expected.initialize(value);
-          auto* held = entries[0].second != nullptr
-                           ? as<tVariantAttributeData<T>>(&entries[0].second->___ORBGetTObject())
-                           : nullptr;
+          auto* held = asClass<tVariantAttributeData<T>>(entries[0].second);
           ASSERT_NE(held, nullptr);
           EXPECT_TRUE(*held == expected);
         }

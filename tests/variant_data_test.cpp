@@ -14,6 +14,7 @@
 #include "kaplo/byte_stream.h"
 #include "kaplo/class.h"
 #include "leakCheckedTest.h"
+#include "objectCasts.h"
 #include "qel/testing.h"
 #include "recordingStreams.h"
 #include "report.h"
@@ -24,6 +25,7 @@ namespace {
 using nVELDRA100::iVariantData;
 using nVELDRA100::tVariantAttributeData;
 using nVELDRA100::tWideString;
+using zudirodTest::asClass;
 using zudirodTest::failEachAllocationInTurn;
 using zudirodTest::tAllocationFailure;
 using zudirodTest::tRecordingWriter;
@@ -86,12 +88,6 @@ class VariantTypedTest : public VariantTest {
   typedef tSample<T> tS;
 
   static std::string name() { return tValue::___registeredName; }
-
-  static tValue* asValue(nKAPLO100::tObject* object) {
-    return object == nullptr
-               ? nullptr
-               : static_cast<tValue*>(object->___ZERAZADynamicCast(&tValue::___classID));
-  }
 };
 
 typedef ::testing::Types<i32, u32, u64, f64, tWideString> tValueTypes;
@@ -218,7 +214,7 @@ TYPED_TEST(VariantTypedTest, CloneIsANewEqualObjectOfTheSameClass) {
   i32 status = 0;
   nKAPLO100::iCloneable* clone = source.clone(status);
   ASSERT_EQ(status, 0);
-  typename TestFixture::tValue* copy = TestFixture::asValue(clone);
+  typename TestFixture::tValue* copy = asClass<typename TestFixture::tValue>(clone);
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy, &source);
   EXPECT_EQ(*copy == source, 1u);
@@ -240,7 +236,7 @@ TYPED_TEST(VariantTypedTest, CloneSurvivesEveryAllocationFailing) {
     failure.arm();
     nKAPLO100::iCloneable* clone = source.clone(status);
     failure.disarm();
-    typename TestFixture::tValue* copy = TestFixture::asValue(clone);
+    typename TestFixture::tValue* copy = asClass<typename TestFixture::tValue>(clone);
     if (copy == nullptr) {
       EXPECT_EQ(clone, nullptr);
       EXPECT_LT(status, 0);
@@ -265,7 +261,7 @@ TYPED_TEST(VariantTypedTest, RoundTripThroughTheBrokerByteStream) {
   nKAPLO100::iExternalizable* read = reader.readObject(status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(reader.remaining(), 0u);
-  typename TestFixture::tValue* copy = TestFixture::asValue(read);
+  typename TestFixture::tValue* copy = asClass<typename TestFixture::tValue>(read);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(*copy == source, 1u);
   EXPECT_EQ(copy->getClass(status).getName(status), TestFixture::name());
@@ -315,7 +311,7 @@ TYPED_TEST(VariantTypedTest, FactoryMakesADefaultObjectUnlessStatusIsNegative) {
   nKAPLO100::tClass handle = nKAPLO100::tClass::forName(TestFixture::name().c_str(), status);
   nKAPLO100::tObject* made = handle.newInstance(status);
   ASSERT_EQ(status, 0);
-  typename TestFixture::tValue* value = TestFixture::asValue(made);
+  typename TestFixture::tValue* value = asClass<typename TestFixture::tValue>(made);
   ASSERT_NE(value, nullptr);
   EXPECT_EQ(value->getDataType(), -1);
   handle.deleteInstance(made, status);

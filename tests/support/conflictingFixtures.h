@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "componentStrings.h"
+#include "objectCasts.h"
 #include "recordingStreams.h"
 #include "tConflictingAttributesStatusDescription.h"
 #include "tVariantAttributeData.h"
@@ -42,8 +43,7 @@ inline void PrintTo(const tEntry& entry, std::ostream* out) {
 
 template <class T>
 const nVELDRA100::tVariantAttributeData<T>* asVariant(const nVELDRA100::iVariantData& value) {
-  return static_cast<const nVELDRA100::tVariantAttributeData<T>*>(
-      value.___ZERAZADynamicCast(&nVELDRA100::tVariantAttributeData<T>::___classID));
+  return asClass<nVELDRA100::tVariantAttributeData<T>>(&value);
 }
 
 // The data type and the value, as text: "0:-1"; f64 in hexadecimal, string units above 0x7F as
