@@ -16,6 +16,7 @@
 #include "qel/testing.h"
 #include "recordingStreams.h"
 #include "report.h"
+#include "streamBytes.h"
 #include "tConflictingAttributesStatusDescription.h"
 
 namespace {
@@ -74,15 +75,6 @@ tScript written(const tDescription& d) {
   d.writeExternal(writer, status);
   EXPECT_EQ(status, 0);
   return writer.calls;
-}
-
-// The byte-stream form of `d` written as an object.
-std::vector<u8> bytesOf(const tDescription& d) {
-  nKAPLO100::tByteStreamWriter writer;
-  i32 status = 0;
-  writer.writeObject(d, status);
-  EXPECT_EQ(status, 0);
-  return std::vector<u8>(writer.data(), writer.data() + writer.size());
 }
 
 class ConflictingAttributesStreamTest : public tLeakCheckedTest {};
@@ -234,7 +226,7 @@ TEST_F(ConflictingAttributesStreamTest, RoundTripAsAnObjectThroughTheByteStream)
   ASSERT_EQ(readScript(source, kFullScript), 0);
   source.set(7, wide(u""));
   source.set(30, u64(0xFFFFFFFFu, 0x80000000u));
-  const std::vector<u8> bytes = bytesOf(source);
+  const std::vector<u8> bytes = objectBytesOf(source);
 
   nKAPLO100::tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
   i32 status = 0;
@@ -259,7 +251,7 @@ TEST_F(ConflictingAttributesStreamTest, RoundTripOfEqualValuesComparesEqual) {
   source.set(2, u64(9, 9));
   source.set(3, 9.5);
   source.set(4, wide(u"Channel \u00c4"));
-  const std::vector<u8> bytes = bytesOf(source);
+  const std::vector<u8> bytes = objectBytesOf(source);
   nKAPLO100::tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
   i32 status = 0;
   nKAPLO100::iExternalizable* read = reader.readObject(status);
@@ -272,7 +264,7 @@ TEST_F(ConflictingAttributesStreamTest, RoundTripOfEqualValuesComparesEqual) {
 TEST_F(ConflictingAttributesStreamTest, EveryTruncationFailsAndLeavesNothing) {
   tDescription source;
   ASSERT_EQ(readScript(source, kFullScript), 0);
-  const std::vector<u8> bytes = bytesOf(source);
+  const std::vector<u8> bytes = objectBytesOf(source);
   for (u32 size = 0; size < bytes.size(); ++size) {
     std::vector<u8> prefix(bytes.begin(), bytes.begin() + size);  // nothing beyond it to read
     nKAPLO100::tByteStreamReader reader(prefix.data(), size);
@@ -285,7 +277,7 @@ TEST_F(ConflictingAttributesStreamTest, EveryTruncationFailsAndLeavesNothing) {
 TEST_F(ConflictingAttributesStreamTest, ReadSurvivesEveryAllocationFailing) {
   tDescription source;
   ASSERT_EQ(readScript(source, kFullScript), 0);
-  const std::vector<u8> bytes = bytesOf(source);
+  const std::vector<u8> bytes = objectBytesOf(source);
   failEachAllocationInTurn([&](tAllocationFailure& failure) {
     nKAPLO100::tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
     i32 status = 0;

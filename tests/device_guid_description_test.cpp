@@ -12,6 +12,7 @@
 #include "objectCasts.h"
 #include "qel/testing.h"
 #include "recordingStreams.h"
+#include "streamBytes.h"
 #include "tDeviceGUIDStatusDescription.h"
 
 namespace {
@@ -20,6 +21,7 @@ using nKAPLO100::tGUID;
 using nVELDRA100::tDeviceGUIDStatusDescription;
 using zudirodTest::asClass;
 using zudirodTest::failEachAllocationInTurn;
+using zudirodTest::objectBytesOf;
 using zudirodTest::tAllocationFailure;
 using zudirodTest::tRecordingWriter;
 using zudirodTest::tScriptedReader;
@@ -147,12 +149,10 @@ TEST_F(DeviceGuidDescriptionTest, RoundTripsThroughByteStreams) {
 TEST_F(DeviceGuidDescriptionTest, TravelsAsAnObject) {
   tDeviceGUIDStatusDescription source;
   readInto(source, 7, kGuidA);
-  nKAPLO100::tByteStreamWriter writer;
-  i32 status = 0;
-  writer.writeObject(source, status);
-  ASSERT_EQ(status, 0);
+  const std::vector<u8> bytes = objectBytesOf(source);
 
-  nKAPLO100::tByteStreamReader reader(writer.data(), writer.size());
+  nKAPLO100::tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
+  i32 status = 0;
   nKAPLO100::iExternalizable* read = reader.readObject(status);
   ASSERT_EQ(status, 0);
   tDeviceGUIDStatusDescription* description = asClass<tDeviceGUIDStatusDescription>(read);

@@ -313,7 +313,7 @@ TEST_F(GenericDescriptionF64Test, RoundTripsThroughByteStreams) {
 }
 
 TEST_F(GenericDescriptionF64Test, EveryTruncationFails) {
-  expectEveryTruncationFails<tGenericStatusDescriptionWithF64>(bytesOf(make(6, kRich)));
+  expectEveryTruncationFails<tGenericStatusDescriptionWithF64>(streamBytesOf(make(6, kRich)));
 }
 
 TEST_F(GenericDescriptionF64Test, HugeCountFailsWithLittleStorage) {

@@ -247,11 +247,9 @@ TEST_F(GenericObjectTest, CloneSurvivesEveryAllocationFailing) {
 }
 
 std::vector<u8> writeObjects(const std::vector<const iExternalizable*>& objects) {
-  nKAPLO100::tByteStreamWriter writer;
-  i32 status = 0;
-  for (const iExternalizable* object : objects) writer.writeObject(*object, status);
-  EXPECT_EQ(status, 0);
-  return std::vector<u8>(writer.data(), writer.data() + writer.size());
+  return bytesWrittenBy([&](nKAPLO100::iObjectWriter& writer, i32& status) {
+    for (const iExternalizable* object : objects) writer.writeObject(*object, status);
+  });
 }
 
 TEST_F(GenericObjectTest, RoundTripAsObjectsThroughTheByteStream) {

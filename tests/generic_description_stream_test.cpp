@@ -35,14 +35,6 @@ tCalls concat(tCalls a, const tCalls& b) {
 
 tCalls zeroCounts(int n) { return tCalls(n, tStreamCall::u32(0)); }
 
-std::vector<u8> bytesFrom(const std::function<void(iObjectWriter&, i32&)>& write) {
-  tByteStreamWriter writer;
-  i32 status = 0;
-  write(writer, status);
-  EXPECT_EQ(status, 0);
-  return std::vector<u8>(writer.data(), writer.data() + writer.size());
-}
-
 class GenericDescriptionStreamTest : public tLeakCheckedTest {};
 
 TEST_F(GenericDescriptionStreamTest, WriterCalls) {
@@ -145,7 +137,7 @@ TEST_F(GenericDescriptionStreamTest, EveryTruncationFails) {
   tDescription source;
   fillRich(source);
   source.hold(6);
-  expectEveryTruncationFails<tGenericStatusDescription>(bytesOf(source));
+  expectEveryTruncationFails<tGenericStatusDescription>(streamBytesOf(source));
 }
 
 TEST_F(GenericDescriptionStreamTest, WrongKindsFail) {
@@ -168,7 +160,7 @@ TEST_F(GenericDescriptionStreamTest, WrongKindsFail) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);
-    const std::vector<u8> bytes = bytesFrom(c.second);
+    const std::vector<u8> bytes = bytesWrittenBy(c.second);
     tGenericStatusDescription d;
     tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
     i32 status = 0;
@@ -195,7 +187,7 @@ TEST_F(GenericDescriptionStreamTest, HugeCountsFailWithLittleStorage) {
   for (const u32 count : {0xFFFFFFFFu, 0x3FFFFFFFu, 0x80000000u}) {
     for (int field = 0; field < 6; ++field) {
       SCOPED_TRACE("count " + std::to_string(count) + " at field " + std::to_string(field));
-      const std::vector<u8> bytes = bytesFrom([&](iObjectWriter& w, i32& s) {
+      const std::vector<u8> bytes = bytesWrittenBy([&](iObjectWriter& w, i32& s) {
         for (int i = 0; i < field; ++i) w.writeU32(0, s);
         w.writeU32(count, s);
         for (int i = 0; i < 3; ++i) oneElement[field](w, s);

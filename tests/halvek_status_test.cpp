@@ -14,11 +14,13 @@
 #include "leakCheckedTest.h"
 #include "qel/testing.h"
 #include "recordingStreams.h"
+#include "streamBytes.h"
 
 namespace {
 
 using nHALVEK100::iStatus2Description;
 using nHALVEK100::tStatus2;
+using zudirodTest::streamBytesOf;
 using zudirodTest::tRecordingWriter;
 using zudirodTest::tScriptedReader;
 using zudirodTest::tStreamCall;
@@ -165,14 +167,6 @@ TEST_F(StatusTest, StreamFormIsCodeFlagNamesAndLine) {
   EXPECT_TRUE(untouched.calls.empty());
 }
 
-std::vector<u8> streamOf(const tStatus2& record) {
-  nKAPLO100::tByteStreamWriter writer;
-  i32 status = 0;
-  record.writeExternal(writer, status);
-  EXPECT_EQ(status, 0);
-  return std::vector<u8>(writer.data(), writer.data() + writer.size());
-}
-
 TEST_F(StatusTest, RoundTripsThroughByteStreams) {
   tStatus2 placed;
   placed.setCode(-3, "zudirod", "tGenericStatusDescription", 99);
@@ -183,7 +177,7 @@ TEST_F(StatusTest, RoundTripsThroughByteStreams) {
   tStatus2 success;
 
   for (const tStatus2* original : {&placed, &bare, &success}) {
-    const std::vector<u8> bytes = streamOf(*original);
+    const std::vector<u8> bytes = streamBytesOf(*original);
     nKAPLO100::tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
     tStatus2 read;
     read.setCode(5, "stale", "stale", 5);
@@ -203,7 +197,7 @@ TEST_F(StatusTest, RoundTripsThroughByteStreams) {
 TEST_F(StatusTest, TruncatedStreamLeavesTheRecordAlone) {
   tStatus2 original;
   original.setCode(-3, "zudirod", "_utilities", 42);
-  const std::vector<u8> bytes = streamOf(original);
+  const std::vector<u8> bytes = streamBytesOf(original);
   for (u32 length = 0; length < bytes.size(); ++length) {
     nKAPLO100::tByteStreamReader reader(bytes.data(), length);
     tStatus2 read;

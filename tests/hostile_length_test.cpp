@@ -21,6 +21,7 @@
 #include "kaplo/status_codes.h"
 #include "kaplo/testing.h"
 #include "qel/testing.h"
+#include "streamBytes.h"
 #include "tConflictingAttributesStatusDescription.h"
 #include "tDeviceGUIDStatusDescription.h"
 #include "tGenericStatusDescription.h"
@@ -33,6 +34,7 @@ using namespace nVELDRA100;
 using nKAPLO100::iObjectWriter;
 using nKAPLO100::tByteStreamReader;
 using nKAPLO100::tByteStreamWriter;
+using zudirodTest::bytesWrittenBy;
 typedef std::vector<u8> tBytes;
 
 // The bound: storage of at most kPerByte bytes for each byte of the stream, plus kConstant
@@ -47,14 +49,6 @@ constexpr u32 kHugeCount = 0xFFFFFFFF;
 const char* const kGeneric = tGenericStatusDescription::___registeredName;
 const char* const kWithF64 = tGenericStatusDescriptionWithF64::___registeredName;
 const char* const kConflicting = tConflictingAttributesStatusDescription::___registeredName;
-
-tBytes written(const std::function<void(iObjectWriter&, i32&)>& write) {
-  tByteStreamWriter writer;
-  i32 status = 0;
-  write(writer, status);
-  EXPECT_EQ(status, 0);
-  return tBytes(writer.data(), writer.data() + writer.size());
-}
 
 tBytes objectHeader(const char* name) {
   const u32 length = static_cast<u32>(std::strlen(name));
@@ -100,7 +94,8 @@ TEST(HostileLength, HugeCountWithNothingBehindIsRefusedForEveryClass) {
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     tBytes stream = objectHeader(name.c_str());
-    const tBytes count = written([](iObjectWriter& w, i32& s) { w.writeU32(kHugeCount, s); });
+    const tBytes count =
+        bytesWrittenBy([](iObjectWriter& w, i32& s) { w.writeU32(kHugeCount, s); });
     stream.insert(stream.end(), count.begin(), count.end());
     const tMeasurement m = measureRead(stream);
     EXPECT_TRUE(m.refused) << m.status;
@@ -119,8 +114,8 @@ TEST(HostileLength, HugeStringLengthIsRefused) {
     tBytes before;
   } cases[] = {
       {tVariantAttributeData<tWideString>::___registeredName,
-       written([](iObjectWriter& w, i32& s) { w.writeI32(4, s); })},
-      {tGenericStatusDescription::___registeredName, written([](iObjectWriter& w, i32& s) {
+       bytesWrittenBy([](iObjectWriter& w, i32& s) { w.writeI32(4, s); })},
+      {tGenericStatusDescription::___registeredName, bytesWrittenBy([](iObjectWriter& w, i32& s) {
          for (int i = 0; i < 4; ++i) w.writeU32(0, s);
          w.writeU32(1, s);
        })},
@@ -141,7 +136,7 @@ TEST(HostileLength, HugeStringLengthIsRefused) {
 // Conflicting-attributes descriptions nested as each other's values, deeper than the reader
 // allows: refused at the limit, with every level's storage given back.
 TEST(HostileLength, ObjectsNestedTooDeepAreRefused) {
-  const tBytes entry = written([](iObjectWriter& w, i32& s) {
+  const tBytes entry = bytesWrittenBy([](iObjectWriter& w, i32& s) {
     w.writeU32(1, s);
     w.writeI32(7, s);
     w.writeU32(1, s);
@@ -231,12 +226,12 @@ std::vector<tCountedField> countedFields() {
 // stream is at least `length` bytes long, and no end.
 tBytes hostileStream(const tCountedField& f, u32 length) {
   tBytes stream = objectHeader(f.className);
-  const tBytes opening = written([&f](iObjectWriter& w, i32& s) {
+  const tBytes opening = bytesWrittenBy([&f](iObjectWriter& w, i32& s) {
     f.before(w, s);
     w.writeU32(kHugeCount, s);
   });
   stream.insert(stream.end(), opening.begin(), opening.end());
-  const tBytes element = written(f.element);
+  const tBytes element = bytesWrittenBy(f.element);
   while (stream.size() < length) stream.insert(stream.end(), element.begin(), element.end());
   return stream;
 }

@@ -16,11 +16,14 @@
 #include "leakCheckedTest.h"
 #include "qel/memory.h"
 #include "qel/testing.h"
+#include "streamBytes.h"
 
 namespace {
 
 using namespace nKAPLO100;
 using tBytes = std::vector<u8>;
+using zudirodTest::bytesOf;
+using zudirodTest::objectBytesOf;
 
 constexpr const char* kSampleName = "zudirodTest::tSample";
 
@@ -159,18 +162,6 @@ int chainLength(const iExternalizable* object) {
   return length;
 }
 
-tBytes bytesOf(const tByteStreamWriter& writer) {
-  return tBytes(writer.data(), writer.data() + writer.size());
-}
-
-tBytes written(const iExternalizable& object) {
-  tByteStreamWriter writer;
-  i32 status = 0;
-  writer.writeObject(object, status);
-  EXPECT_EQ(status, 0);
-  return bytesOf(writer);
-}
-
 // An object's opening: the begin tag, the name length and the name's bytes.
 tBytes objectHeader(const std::string& name) {
   const u32 length = static_cast<u32>(name.size());
@@ -216,7 +207,7 @@ TEST_F(ByteStreamTest, EncodesAnObjectAsNameBodyAndEnd) {
   sample->writeExternal(body, status);
 
   const tBytes expected = objectHeader(kSampleName) + bytesOf(body) + tBytes{kTagObjectEnd};
-  EXPECT_EQ(written(*sample), expected);
+  EXPECT_EQ(objectBytesOf(*sample), expected);
   destroy(sample);
 }
 
@@ -270,7 +261,7 @@ TEST_F(ByteStreamTest, RoundTripsNestedObjects) {
   original->realValue = -2.25;
   original->text = u"outer";
   asSample(original->child)->text = u"inner";
-  const tBytes bytes = written(*original);
+  const tBytes bytes = objectBytesOf(*original);
 
   tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
   i32 status = 0;
@@ -398,7 +389,7 @@ struct tHostileObject {
 
 TEST_F(ByteStreamTest, HostileObjectsGiveNoObject) {
   tSample* sample = newSample();
-  tBytes unclosed = written(*sample);
+  tBytes unclosed = objectBytesOf(*sample);
   destroy(sample);
   unclosed.back() = kTagU32;
   const tHostileObject cases[] = {
@@ -436,7 +427,7 @@ TEST_F(ByteStreamTest, HostileObjectsGiveNoObject) {
 TEST_F(ByteStreamTest, NestingBeyondTheLimitIsRefused) {
   for (int depth : {static_cast<int>(kMaxObjectNesting), static_cast<int>(kMaxObjectNesting) + 1}) {
     tSample* chain = newChain(depth);
-    const tBytes bytes = written(*chain);
+    const tBytes bytes = objectBytesOf(*chain);
     destroy(chain);
 
     tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
@@ -457,7 +448,7 @@ TEST_F(ByteStreamTest, NestingBeyondTheLimitIsRefused) {
 
 TEST_F(ByteStreamTest, ReadObjectFailingAtEachAllocationLeavesNothing) {
   tSample* chain = newChain(3);
-  const tBytes bytes = written(*chain);
+  const tBytes bytes = objectBytesOf(*chain);
   destroy(chain);
   for (u32 nth = 1;; ++nth) {
     const i32 live = qelTestLiveAllocations();

@@ -35,6 +35,7 @@
 #include "qelDevGuidUtils.h"
 #include "report.h"
 #include "ssMain.h"
+#include "streamBytes.h"
 #include "stringUtilities.h"
 #include "tConflictingAttributesStatusDescription.h"
 #include "tDeviceGUIDStatusDescription.h"
@@ -147,35 +148,18 @@ std::string testNameOf(const ::testing::TestParamInfo<tSweepRow>& info) {
 
 // ---- Sound objects ----
 
-template <class tObjectType>
-tBytes streamOf(const tObjectType& object) {
-  tByteStreamWriter writer;
-  i32 status = 0;
-  object.writeExternal(writer, status);
-  EXPECT_EQ(status, 0);
-  return tBytes(writer.data(), writer.data() + writer.size());
-}
-
-tBytes objectStreamOf(const iExternalizable& object) {
-  tByteStreamWriter writer;
-  i32 status = 0;
-  writer.writeObject(object, status);
-  EXPECT_EQ(status, 0);
-  return tBytes(writer.data(), writer.data() + writer.size());
-}
-
 // An object is left sound when its stream form writes without error and reads back into a new
 // object that writes the very same bytes.
 template <class tObjectType>
 void expectSound(const tObjectType& object) {
-  const tBytes bytes = streamOf(object);
+  const tBytes bytes = streamBytesOf(object);
   tObjectType again;
   tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
   i32 status = 0;
   again.readExternal(reader, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(reader.remaining(), 0u);
-  EXPECT_EQ(streamOf(again), bytes);
+  EXPECT_EQ(streamBytesOf(again), bytes);
 }
 
 void destroyThroughClass(tObject* object) {
@@ -303,7 +287,7 @@ void cloneSource(tState& s) {
 
 template <class tState>
 void writeSourceAsInput(tState& s) {
-  s.input = objectStreamOf(s.source);
+  s.input = objectBytesOf(s.source);
 }
 
 void readObjectFromInput(tMadeObjects& s) {
@@ -341,14 +325,14 @@ struct tWhole : tMadeObjects {
 template <class tDescription>
 void fillSource(tWhole<tDescription>& s) {
   fill(s.source);
-  s.sourceStream = streamOf(s.source);
+  s.sourceStream = streamBytesOf(s.source);
 }
 
 // Without a failure the result equals the source and writes the same stream.
 template <class tDescription>
 void expectLikeSource(const tWhole<tDescription>& s, const tDescription& result) {
   EXPECT_TRUE(result == s.source);
-  EXPECT_EQ(streamOf(result), s.sourceStream);
+  EXPECT_EQ(streamBytesOf(result), s.sourceStream);
 }
 
 template <class tDescription>
@@ -363,7 +347,7 @@ tSweepRow copyRow(std::string name) {
           expectLikeSource(s, *s.copy);
         }
         expectSound(*s.copy);
-        EXPECT_EQ(streamOf(s.source), s.sourceStream);
+        EXPECT_EQ(streamBytesOf(s.source), s.sourceStream);
       });
 }
 
@@ -444,7 +428,7 @@ tSweepRow writeExternalRow(std::string name) {
   return row<tState>(
       name, fillSource<tDescription>, [](tState& s) { s.source.writeExternal(s.writer, s.status); },
       [](tState& s, const tRun& run) {
-        const tBytes written(s.writer.data(), s.writer.data() + s.writer.size());
+        const tBytes written = bytesOf(s.writer);
         if (run.reached) {
           EXPECT_EQ(s.status, nKAPLO100::kStatusNoStorage);
           ASSERT_LE(written.size(), s.sourceStream.size());
@@ -488,8 +472,6 @@ tSweepRow readObjectRow(std::string name) {
 
 // ---- Descriptions whose record holds an error ----
 
-tBytes recordStreamOf(const nHALVEK100::tStatus2& record) { return streamOf(record); }
-
 // A source made invalid by a value that got no storage: -50352 for a generic description, the
 // allocator's code for a conflicting-attributes one whose value object could not be made.
 template <class tDescription>
@@ -504,7 +486,7 @@ void fillInvalidSource(tWhole<tDescription>& s) {
   }
   qelTestStopFailingAllocations();
   EXPECT_FALSE(s.source.isValid());
-  s.sourceStream = streamOf(s.source);
+  s.sourceStream = streamBytesOf(s.source);
 }
 
 // The record travels with the description; the place it names is the one thing a lack of
@@ -518,7 +500,7 @@ tSweepRow invalidSourceRow(std::string name, std::function<void(tWhole<tDescript
         const tDescription& r = result(s);
         if (!run.reached) {
           EXPECT_EQ(s.status, 0);
-          EXPECT_EQ(recordStreamOf(r.getStatus()), recordStreamOf(s.source.getStatus()));
+          EXPECT_EQ(streamBytesOf(r.getStatus()), streamBytesOf(s.source.getStatus()));
         } else if (s.status < 0) {
           EXPECT_TRUE(s.status == kStatusContainerFailure || s.status == kQelStatusOutOfMemory ||
                       isStreamCode(s.status))

@@ -18,6 +18,7 @@
 #include "qel/testing.h"
 #include "recordingStreams.h"
 #include "report.h"
+#include "streamBytes.h"
 #include "tVariantAttributeData.h"
 
 namespace {
@@ -27,6 +28,7 @@ using nVELDRA100::tVariantAttributeData;
 using nVELDRA100::tWideString;
 using zudirodTest::asClass;
 using zudirodTest::failEachAllocationInTurn;
+using zudirodTest::objectBytesOf;
 using zudirodTest::tAllocationFailure;
 using zudirodTest::tRecordingWriter;
 using zudirodTest::tScriptedReader;
@@ -252,12 +254,10 @@ TYPED_TEST(VariantTypedTest, RoundTripThroughTheBrokerByteStream) {
   typedef typename TestFixture::tS tS;
   typename TestFixture::tValue source;
   source.initialize(tS::first());
-  nKAPLO100::tByteStreamWriter writer;
-  i32 status = 0;
-  writer.writeObject(source, status);
-  ASSERT_EQ(status, 0);
+  const std::vector<u8> bytes = objectBytesOf(source);
 
-  nKAPLO100::tByteStreamReader reader(writer.data(), writer.size());
+  nKAPLO100::tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
+  i32 status = 0;
   nKAPLO100::iExternalizable* read = reader.readObject(status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(reader.remaining(), 0u);
@@ -273,13 +273,10 @@ TYPED_TEST(VariantTypedTest, EveryTruncationFailsAndLeavesNothing) {
   typedef typename TestFixture::tS tS;
   typename TestFixture::tValue source;
   source.initialize(tS::first());
-  nKAPLO100::tByteStreamWriter writer;
-  i32 status = 0;
-  writer.writeObject(source, status);
-  ASSERT_EQ(status, 0);
-  for (u32 size = 0; size < writer.size(); ++size) {
-    nKAPLO100::tByteStreamReader reader(writer.data(), size);
-    status = 0;
+  const std::vector<u8> bytes = objectBytesOf(source);
+  for (u32 size = 0; size < bytes.size(); ++size) {
+    nKAPLO100::tByteStreamReader reader(bytes.data(), size);
+    i32 status = 0;
     EXPECT_EQ(reader.readObject(status), nullptr) << "size " << size;
     EXPECT_LT(status, 0) << "size " << size;
   }

@@ -75,7 +75,7 @@ void expectCopiesSurviveEveryAllocationFailing(const tSource& source, const tSou
 template <class tDescription, class tContents>
 void expectReadsBack(const tDescription& source, tDescription& target, i32 code,
                      const tContents& contents) {
-  const std::vector<u8> bytes = bytesOf(source);
+  const std::vector<u8> bytes = streamBytesOf(source);
   nKAPLO100::tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
   i32 status = 0;
   target.readExternal(reader, status);
@@ -84,7 +84,7 @@ void expectReadsBack(const tDescription& source, tDescription& target, i32 code,
   EXPECT_EQ(target == source, 1u);
   EXPECT_EQ(contents(target), contents(source));
   EXPECT_EQ(target.getStatus().getCode(), code);
-  EXPECT_EQ(bytesOf(target), bytes);
+  EXPECT_EQ(streamBytesOf(target), bytes);
 }
 
 // A read of `source`'s writer calls under a negative status takes nothing from the stream and
@@ -120,7 +120,7 @@ void expectEveryTruncationFails(const std::vector<u8>& bytes) {
 // that meets the failure reports -50352, one that does not succeeds and equals `source`.
 template <class tDescription, class tSource>
 void expectReadSurvivesEveryAllocationFailing(const tSource& source) {
-  const std::vector<u8> bytes = bytesOf(source);
+  const std::vector<u8> bytes = streamBytesOf(source);
   failEachAllocationInTurn([&](tAllocationFailure& failure) {
     tDescription d;
     nKAPLO100::tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));

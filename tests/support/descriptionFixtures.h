@@ -18,6 +18,7 @@
 #include "kaplo/guid.h"
 #include "leakCheckedTest.h"
 #include "qel/testing.h"
+#include "streamBytes.h"
 #include "tGenericStatusDescription.h"
 #include "tGenericStatusDescriptionWithF64.h"
 
@@ -136,15 +137,6 @@ inline void fillRich(tGenericStatusDescriptionWithF64& d) {
   fillRich(static_cast<tGenericStatusDescription&>(d));
   d.set(usage(21), vectorOf<f64>({-0.0, 1e300, -1.25}));
   d.setAttributeAndCorrespondingValue(1550, 3.0);
-}
-
-// The bytes a description writes through the broker's byte stream.
-inline std::vector<u8> bytesOf(const tGenericStatusDescription& d) {
-  nKAPLO100::tByteStreamWriter writer;
-  i32 status = 0;
-  d.writeExternal(writer, status);
-  EXPECT_EQ(status, 0);
-  return std::vector<u8>(writer.data(), writer.data() + writer.size());
 }
 
 }  // namespace zudirodTest
