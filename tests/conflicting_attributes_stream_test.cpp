@@ -12,6 +12,7 @@
 #include "kaplo/class.h"
 #include "kaplo/status_codes.h"
 #include "leakCheckedTest.h"
+#include "negativeStatus.h"
 #include "objectCasts.h"
 #include "qel/testing.h"
 #include "recordingStreams.h"
@@ -94,12 +95,7 @@ TEST_F(ConflictingAttributesStreamTest, WritesCountEntriesObjectsAndStatusRecord
                             valueEntry(13, kF64, 3, tStreamCall::f64(-0.0)) +
                             valueEntry(14, kWide, 4, tStreamCall::wide(u"Vertical range")) +
                             statusRecord(0));
-
-  tRecordingWriter untouched;
-  i32 status = -2;
-  d.writeExternal(untouched, status);
-  EXPECT_EQ(status, -2);
-  EXPECT_TRUE(untouched.calls.empty());
+  expectWritesNothingUnderNegativeStatus(d, -2);
 }
 
 TEST_F(ConflictingAttributesStreamTest, ReadsWhatItWritesCallForCall) {

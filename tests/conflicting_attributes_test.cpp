@@ -11,6 +11,7 @@
 #include "conflictingFixtures.h"
 #include "kaplo/class.h"
 #include "leakCheckedTest.h"
+#include "negativeStatus.h"
 #include "objectCasts.h"
 #include "qel/memory.h"
 #include "qel/testing.h"
@@ -199,10 +200,7 @@ TEST_F(ConflictingAttributesTest, CopyAndCloneTakeEntriesAndStatus) {
     }
   }
   delete cloned;
-
-  status = -8;
-  EXPECT_EQ(source.clone(status), nullptr);
-  EXPECT_EQ(status, -8);
+  expectClonesNothingUnderNegativeStatus(source, -8);
 }
 
 TEST_F(ConflictingAttributesTest, CopyAndCloneOfAnErrorHoldingDescriptionAreEmpty) {

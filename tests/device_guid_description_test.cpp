@@ -9,6 +9,7 @@
 #include "kaplo/class.h"
 #include "kaplo/guid.h"
 #include "leakCheckedTest.h"
+#include "negativeStatus.h"
 #include "objectCasts.h"
 #include "qel/testing.h"
 #include "recordingStreams.h"
@@ -17,15 +18,9 @@
 
 namespace {
 
+using namespace zudirodTest;
 using nKAPLO100::tGUID;
 using nVELDRA100::tDeviceGUIDStatusDescription;
-using zudirodTest::asClass;
-using zudirodTest::failEachAllocationInTurn;
-using zudirodTest::objectBytesOf;
-using zudirodTest::tAllocationFailure;
-using zudirodTest::tRecordingWriter;
-using zudirodTest::tScriptedReader;
-using zudirodTest::tStreamCall;
 
 const tGUID kGuidA(0x00112233, 0x44556677, 0x8899AABB, 0xCCDDEEFF);
 const tGUID kGuidB(0x00112233, 0x44556677, 0x8899AABB, 0xCCDDEEFE);
@@ -47,7 +42,7 @@ void readInto(tDeviceGUIDStatusDescription& description, u32 validity, const tGU
 }
 
 // The class is registered when the module loads.
-class DeviceGuidDescriptionTest : public zudirodTest::tLeakCheckedTest {};
+class DeviceGuidDescriptionTest : public tLeakCheckedTest {};
 
 TEST_F(DeviceGuidDescriptionTest, BuiltDescriptionsAreValid) {
   tDeviceGUIDStatusDescription empty;
@@ -112,12 +107,7 @@ TEST_F(DeviceGuidDescriptionTest, WritesValidityThenGuidWords) {
     };
     EXPECT_EQ(writer.calls, expected);
   }
-
-  tRecordingWriter writer;
-  i32 status = -5;
-  tDeviceGUIDStatusDescription(kGuidA).writeExternal(writer, status);
-  EXPECT_TRUE(writer.calls.empty());
-  EXPECT_EQ(status, -5);
+  expectWritesNothingUnderNegativeStatus(tDeviceGUIDStatusDescription(kGuidA), -5);
 }
 
 TEST_F(DeviceGuidDescriptionTest, RoundTripsThroughByteStreams) {
@@ -219,10 +209,7 @@ TEST_F(DeviceGuidDescriptionTest, CloneIsAnEqualDescriptionOfTheClass) {
                "nVELDRA100::tDeviceGUIDStatusDescription");
   EXPECT_EQ(status, 0);
   delete cloned;
-
-  status = -5;
-  EXPECT_EQ(source.clone(status), nullptr);
-  EXPECT_EQ(status, -5);
+  expectClonesNothingUnderNegativeStatus(source, -5);
 }
 
 TEST_F(DeviceGuidDescriptionTest, CloneSurvivesEveryAllocationFailing) {

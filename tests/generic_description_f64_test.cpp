@@ -13,6 +13,7 @@
 #include "descriptionFixtures.h"
 #include "halvek/status.h"
 #include "kaplo/byte_stream.h"
+#include "negativeStatus.h"
 #include "qel/testing.h"
 #include "recordingStreams.h"
 #include "report.h"
@@ -291,12 +292,7 @@ TEST_F(GenericDescriptionF64Test, WriterCalls) {
                                    tStreamCall::u32(1)});
   expected.insert(expected.end(), record.begin(), record.end());
   EXPECT_EQ(callsOf(d), expected);
-
-  tRecordingWriter writer;
-  i32 status = -9;
-  d.writeExternal(writer, status);
-  EXPECT_TRUE(writer.calls.empty());
-  EXPECT_EQ(status, -9);
+  expectWritesNothingUnderNegativeStatus(d, -9);
 }
 
 TEST_F(GenericDescriptionF64Test, NegativeStatusReadsNothing) {

@@ -9,6 +9,7 @@
 #include "kaplo/byte_stream.h"
 #include "kaplo/class.h"
 #include "kaplo/status_codes.h"
+#include "negativeStatus.h"
 #include "objectCasts.h"
 #include "qel/testing.h"
 #include "tConflictingAttributesStatusDescription.h"
@@ -196,9 +197,7 @@ TEST_F(GenericObjectTest, CloneOfAnInvalidDescription) {
 TEST_F(GenericObjectTest, CloneWithNegativeStatusMakesNothing) {
   tGenericStatusDescription source;
   const u32 requests = qelTestAllocationRequests();
-  i32 status = -12;
-  EXPECT_EQ(source.clone(status), nullptr);
-  EXPECT_EQ(status, -12);
+  expectClonesNothingUnderNegativeStatus(source, -12);
   EXPECT_EQ(qelTestAllocationRequests(), requests);
 }
 

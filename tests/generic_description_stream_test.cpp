@@ -11,6 +11,7 @@
 #include "descriptionFixtures.h"
 #include "halvek/status.h"
 #include "kaplo/byte_stream.h"
+#include "negativeStatus.h"
 #include "qel/testing.h"
 #include "recordingStreams.h"
 #include "report.h"
@@ -78,11 +79,7 @@ TEST_F(GenericDescriptionStreamTest, WriterCalls) {
 TEST_F(GenericDescriptionStreamTest, NegativeStatusWritesNothing) {
   tDescription d;
   fillRich(d);
-  tRecordingWriter writer;
-  i32 status = -9;
-  d.writeExternal(writer, status);
-  EXPECT_TRUE(writer.calls.empty());
-  EXPECT_EQ(status, -9);
+  expectWritesNothingUnderNegativeStatus(d, -9);
 }
 
 TEST_F(GenericDescriptionStreamTest, ReadTakesStreamAsIs) {

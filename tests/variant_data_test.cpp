@@ -14,6 +14,7 @@
 #include "kaplo/byte_stream.h"
 #include "kaplo/class.h"
 #include "leakCheckedTest.h"
+#include "negativeStatus.h"
 #include "objectCasts.h"
 #include "qel/testing.h"
 #include "recordingStreams.h"
@@ -23,17 +24,10 @@
 
 namespace {
 
+using namespace zudirodTest;
 using nVELDRA100::iVariantData;
 using nVELDRA100::tVariantAttributeData;
 using nVELDRA100::tWideString;
-using zudirodTest::asClass;
-using zudirodTest::failEachAllocationInTurn;
-using zudirodTest::objectBytesOf;
-using zudirodTest::tAllocationFailure;
-using zudirodTest::tRecordingWriter;
-using zudirodTest::tScriptedReader;
-using zudirodTest::tStreamCall;
-using zudirodTest::wide;
 
 // Per value type: two different values, the value as the recording writer records it, and
 // the value in a form gtest can compare and print.
@@ -81,7 +75,7 @@ struct tSample<tWideString> {
   static std::u16string plain(const tWideString& v) { return zudirodTest::plain(v); }
 };
 
-class VariantTest : public zudirodTest::tLeakCheckedTest {};
+class VariantTest : public tLeakCheckedTest {};
 
 template <class T>
 class VariantTypedTest : public VariantTest {
@@ -145,12 +139,7 @@ TYPED_TEST(VariantTypedTest, WritesDataTypeThenValue) {
   EXPECT_EQ(writer.calls,
             (std::vector<tStreamCall>{tStreamCall::i32(TestFixture::tValue::kDataType),
                                       tS::call(tS::first())}));
-
-  tRecordingWriter untouched;
-  status = -3;
-  value.writeExternal(untouched, status);
-  EXPECT_EQ(status, -3);
-  EXPECT_TRUE(untouched.calls.empty());
+  expectWritesNothingUnderNegativeStatus(value, -3);
 }
 
 TYPED_TEST(VariantTypedTest, ForeignDataTypeIsReadAndWrittenAgainAsIs) {
@@ -223,10 +212,7 @@ TYPED_TEST(VariantTypedTest, CloneIsANewEqualObjectOfTheSameClass) {
   EXPECT_EQ(copy->getClass(status).getName(status), TestFixture::name());
   copy->getClass(status).deleteInstance(clone, status);
   EXPECT_EQ(status, 0);
-
-  status = -6;
-  EXPECT_EQ(source.clone(status), nullptr);
-  EXPECT_EQ(status, -6);
+  expectClonesNothingUnderNegativeStatus(source, -6);
 }
 
 TYPED_TEST(VariantTypedTest, CloneSurvivesEveryAllocationFailing) {
