@@ -250,13 +250,7 @@ TEST_F(GenericDescriptionF64Test, Assignment) {
     SCOPED_TRACE("target " + std::to_string(c.targetHeld) + ", source " +
                  std::to_string(c.sourceHeld));
     tDescription target = make(c.targetHeld, kSmall);
-    const tDescription source = make(c.sourceHeld, kRich);
-    const tF64Contents targetBefore = contentsWithF64(target);
-    const tF64Contents sourceBefore = contentsWithF64(source);
-    target = source;
-    EXPECT_EQ(contentsWithF64(target), c.takesValues ? sourceBefore : targetBefore);
-    EXPECT_EQ(target.getStatus().getCode(), c.code);
-    EXPECT_EQ(contentsWithF64(source), sourceBefore);
+    expectAssignment(target, make(c.sourceHeld, kRich), c.takesValues, c.code, contentsWithF64);
   }
 }
 

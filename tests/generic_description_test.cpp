@@ -443,13 +443,7 @@ TEST_F(GenericDescriptionTest, Assignment) {
     SCOPED_TRACE("target " + std::to_string(c.targetHeld) + ", source " +
                  std::to_string(c.sourceHeld));
     tDescription target = make({c.targetHeld, kSmall});
-    const tDescription source = make({c.sourceHeld, kRich});
-    const tContents targetBefore = contentsOf(target);
-    const tContents sourceBefore = contentsOf(source);
-    target = source;
-    EXPECT_EQ(contentsOf(target), c.takesValues ? sourceBefore : targetBefore);
-    EXPECT_EQ(target.getStatus().getCode(), c.code);
-    EXPECT_EQ(contentsOf(source), sourceBefore);
+    expectAssignment(target, make({c.sourceHeld, kRich}), c.takesValues, c.code, contentsOf);
   }
 }
 

@@ -1,7 +1,7 @@
 // Checks that hold for tGenericStatusDescription and tGenericStatusDescriptionWithF64 alike:
-// copies and reads with every allocation failing in turn, round trips through the broker's
-// byte streams, truncated streams and reads under a negative status. tDescription names the
-// class under test; `contents` turns a description into plain values that gtest compares and
+// assignment, copies and reads with every allocation failing in turn, round trips through the
+// broker's byte streams, truncated streams and reads under a negative status. tDescription names
+// the class under test; `contents` turns a description into plain values that gtest compares and
 // prints.
 #ifndef ZUDIROD_TESTS_DESCRIPTION_CHECKS_H_
 #define ZUDIROD_TESTS_DESCRIPTION_CHECKS_H_
@@ -68,6 +68,19 @@ void expectCopiesSurviveEveryAllocationFailing(const tSource& source, const tSou
       afterAssignment(assigned);
     });
   }
+}
+
+// Assigns `source` to `target`: the target then holds the source's content when `takesValues`
+// and its own otherwise, and the status `code`; the source is left as it was.
+template <class tDescription, class tContents>
+void expectAssignment(tDescription& target, const tDescription& source, bool takesValues, i32 code,
+                      const tContents& contents) {
+  const auto targetBefore = contents(target);
+  const auto sourceBefore = contents(source);
+  target = source;
+  EXPECT_EQ(contents(target), takesValues ? sourceBefore : targetBefore);
+  EXPECT_EQ(target.getStatus().getCode(), code);
+  EXPECT_EQ(contents(source), sourceBefore);
 }
 
 // Reads `source`'s bytes into `target`, which holds other content: the read takes the whole
