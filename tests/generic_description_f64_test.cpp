@@ -233,11 +233,7 @@ TEST_F(GenericDescriptionF64Test, Equality) {
 
 // An invalid source changes nothing at all; a valid one is taken whole, its status merged.
 TEST_F(GenericDescriptionF64Test, Assignment) {
-  const struct {
-    i32 targetHeld, sourceHeld;
-    bool takesValues;
-    i32 code;
-  } cases[] = {
+  const tAssignmentCase cases[] = {
       {0, 0, true, 0},
       {kWarning, 0, true, kWarning},
       {0, 9, true, 9},

@@ -424,11 +424,7 @@ TEST_F(GenericDescriptionTest, Equality) {
 // The target takes the source's values only from a valid source, and the source's status by
 // the merge rule either way.
 TEST_F(GenericDescriptionTest, Assignment) {
-  const struct {
-    i32 targetHeld, sourceHeld;
-    bool takesValues;
-    i32 code;
-  } cases[] = {
+  const tAssignmentCase cases[] = {
       {0, 0, true, 0},
       {kWarning, 0, true, kWarning},
       {0, 9, true, 9},

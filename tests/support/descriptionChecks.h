@@ -70,6 +70,14 @@ void expectCopiesSurviveEveryAllocationFailing(const tSource& source, const tSou
   }
 }
 
+// A case of assignment: the status codes the target and the source hold, whether the target
+// takes the source's values, and the code it holds afterwards.
+struct tAssignmentCase {
+  i32 targetHeld, sourceHeld;
+  bool takesValues;
+  i32 code;
+};
+
 // Assigns `source` to `target`: the target then holds the source's content when `takesValues`
 // and its own otherwise, and the status `code`; the source is left as it was.
 template <class tDescription, class tContents>
