@@ -356,22 +356,11 @@ TEST_F(ConflictingAttributesTest, CopyAndCloneSurviveEveryAllocationFailing) {
       EXPECT_LE(copy.getAttributeData().size(), source.getAttributeData().size());
     }
   });
-  failEachAllocationInTurn([&](tAllocationFailure& failure) {
-    i32 status = 0;
-    failure.arm();
-    nKAPLO100::iCloneable* cloned = source.clone(status);
-    failure.disarm();
-    if (cloned == nullptr) {
-      EXPECT_LT(status, 0);
-      return;
-    }
+  expectCloneSurvivesEveryAllocationFailing(source, [&](const tDescription& clone, i32 status) {
     EXPECT_EQ(status, 0);
-    auto* clone = asClass<tDescription>(cloned);
-    ASSERT_NE(clone, nullptr);
-    if (clone->isValid() != 0) {
-      EXPECT_EQ(*clone == source, 1u);
+    if (clone.isValid() != 0) {
+      EXPECT_EQ(clone == source, 1u);
     }
-    delete cloned;
   });
 }
 

@@ -215,20 +215,11 @@ TEST_F(DeviceGuidDescriptionTest, CloneIsAnEqualDescriptionOfTheClass) {
 TEST_F(DeviceGuidDescriptionTest, CloneSurvivesEveryAllocationFailing) {
   tDeviceGUIDStatusDescription source;
   readInto(source, 7, kGuidA);
-  failEachAllocationInTurn([&](tAllocationFailure& failure) {
-    i32 status = 0;
-    failure.arm();
-    nKAPLO100::iCloneable* cloned = source.clone(status);
-    failure.disarm();
-    if (cloned == nullptr) {
-      EXPECT_LT(status, 0);
-    } else {
-      EXPECT_EQ(status, 0);
-      ASSERT_NE(asClass<tDeviceGUIDStatusDescription>(cloned), nullptr);
-      EXPECT_EQ(*asClass<tDeviceGUIDStatusDescription>(cloned) == source, 1u);
-      delete cloned;
-    }
-  });
+  expectCloneSurvivesEveryAllocationFailing(
+      source, [&](const tDeviceGUIDStatusDescription& clone, i32 status) {
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(clone == source, 1u);
+      });
 }
 
 TEST_F(DeviceGuidDescriptionTest, BrokerMakesDescriptionsByName) {

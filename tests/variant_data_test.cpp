@@ -219,21 +219,11 @@ TYPED_TEST(VariantTypedTest, CloneSurvivesEveryAllocationFailing) {
   typedef typename TestFixture::tS tS;
   typename TestFixture::tValue source;
   source.initialize(tS::first());
-  failEachAllocationInTurn([&](tAllocationFailure& failure) {
-    i32 status = 0;
-    failure.arm();
-    nKAPLO100::iCloneable* clone = source.clone(status);
-    failure.disarm();
-    typename TestFixture::tValue* copy = asClass<typename TestFixture::tValue>(clone);
-    if (copy == nullptr) {
-      EXPECT_EQ(clone, nullptr);
-      EXPECT_LT(status, 0);
-      return;
-    }
-    // A copy is either whole or says that its string got no storage.
-    EXPECT_TRUE(copy->storageFailed() || *copy == source);
-    delete clone;
-  });
+  // A copy is either whole or says that its string got no storage.
+  expectCloneSurvivesEveryAllocationFailing(source,
+                                            [&](const typename TestFixture::tValue& copy, i32) {
+                                              EXPECT_TRUE(copy.storageFailed() || copy == source);
+                                            });
 }
 
 TYPED_TEST(VariantTypedTest, RoundTripThroughTheBrokerByteStream) {

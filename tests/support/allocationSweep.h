@@ -1,6 +1,7 @@
 // Sweeps an operation through every allocation it makes: runs it with its 1st allocation
 // failing, then its 2nd, and so on, until a run completes without reaching the failure. Every
-// run must give back all the allocations it took.
+// run must give back all the allocations it took. The sweep of clone, which every broker object
+// of the component has, comes ready-made.
 #ifndef ZUDIROD_TESTS_ALLOCATION_SWEEP_H_
 #define ZUDIROD_TESTS_ALLOCATION_SWEEP_H_
 
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kaplo/object.h"
+#include "objectCasts.h"
 #include "qel/testing.h"
 
 namespace zudirodTest {
@@ -50,6 +53,26 @@ void failEachAllocationInTurn(const tRunOnce& run) {
     EXPECT_EQ(qelTestLiveAllocations(), live) << "allocations left behind";
     if (!failure.reached() || ::testing::Test::HasFatalFailure()) return;
   }
+}
+
+// Clones `source` with each allocation failing in turn. A clone that got no object is null with
+// a negative status; one that did is of tClass, goes to check(clone, status) and is destroyed.
+template <class tClass, class tCheck>
+void expectCloneSurvivesEveryAllocationFailing(const tClass& source, const tCheck& check) {
+  failEachAllocationInTurn([&](tAllocationFailure& failure) {
+    i32 status = 0;
+    failure.arm();
+    nKAPLO100::iCloneable* cloned = source.clone(status);
+    failure.disarm();
+    if (cloned == nullptr) {
+      EXPECT_LT(status, 0);
+      return;
+    }
+    const tClass* clone = asClass<tClass>(cloned);
+    EXPECT_NE(clone, nullptr) << "the clone is of another class";
+    if (clone != nullptr) check(*clone, status);
+    delete cloned;
+  });
 }
 
 }  // namespace zudirodTest
