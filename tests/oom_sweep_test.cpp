@@ -335,18 +335,26 @@ void expectLikeSource(const tWhole<tDescription>& s, const tDescription& result)
   EXPECT_EQ(streamBytesOf(result), s.sourceStream);
 }
 
+// A description made from the source reports the failure when the operation met it, and is
+// like the source when not; either way it is left sound.
+template <class tDescription>
+void expectMadeFromSource(const tWhole<tDescription>& s, const tDescription& result,
+                          const tRun& run) {
+  if (run.reached) {
+    expectStorageFailure(result);
+  } else {
+    expectLikeSource(s, result);
+  }
+  expectSound(result);
+}
+
 template <class tDescription>
 tSweepRow copyRow(std::string name) {
   typedef tWhole<tDescription> tState;
   return row<tState>(
       name, fillSource<tDescription>, [](tState& s) { s.copy.emplace(s.source); },
       [](tState& s, const tRun& run) {
-        if (run.reached) {
-          expectStorageFailure(*s.copy);
-        } else {
-          expectLikeSource(s, *s.copy);
-        }
-        expectSound(*s.copy);
+        expectMadeFromSource(s, *s.copy, run);
         EXPECT_EQ(streamBytesOf(s.source), s.sourceStream);
       });
 }
@@ -356,14 +364,7 @@ tSweepRow assignmentRow(std::string name) {
   typedef tWhole<tDescription> tState;
   return row<tState>(
       name, fillSource<tDescription>, [](tState& s) { s.target = s.source; },
-      [](tState& s, const tRun& run) {
-        if (run.reached) {
-          expectStorageFailure(s.target);
-        } else {
-          expectLikeSource(s, s.target);
-        }
-        expectSound(s.target);
-      });
+      [](tState& s, const tRun& run) { expectMadeFromSource(s, s.target, run); });
 }
 
 // A clone that got no object from the broker is null with the allocator's code; one that got
@@ -375,12 +376,7 @@ tSweepRow cloneRow(std::string name) {
                      [](tState& s, const tRun& run) {
                        tDescription* clone = madeClone<tDescription>(s, run);
                        if (clone == nullptr) return;
-                       if (run.reached) {
-                         expectStorageFailure(*clone);
-                       } else {
-                         expectLikeSource(s, *clone);
-                       }
-                       expectSound(*clone);
+                       expectMadeFromSource(s, *clone, run);
                      });
 }
 
@@ -461,12 +457,7 @@ tSweepRow readObjectRow(std::string name) {
         EXPECT_EQ(s.status, 0);
         tDescription* read = asClass<tDescription>(s.read);
         ASSERT_NE(read, nullptr);
-        if (run.reached) {
-          expectStorageFailure(*read);
-        } else {
-          expectLikeSource(s, *read);
-        }
-        expectSound(*read);
+        expectMadeFromSource(s, *read, run);
       });
 }
 
