@@ -62,7 +62,10 @@ bool readList(tStreamDecoder& decoder, tDecodedValue& parent, const std::string&
   tDecodedValue list = makeGroup(tValueKind::kList, name, count.offset);
   list.end = count.end;
   for (u32 i = 0; i < count.u32Value; ++i) {
-    if (!readItem(list, name + "[" + std::to_string(i) + "] of " + owner)) return false;
+    std::string item = name;
+    item += "[" + std::to_string(i) + "] of ";
+    item += owner;
+    if (!readItem(list, item)) return false;
   }
   addChild(parent, std::move(list));
   return true;
