@@ -71,8 +71,8 @@ require_commands() {
 
 install_host_tools() {
   install_missing cmake ninja-build g++ clang libgtest-dev libgmock-dev googletest \
-    libbenchmark-dev libfmt-dev libprotobuf-dev protobuf-compiler valgrind python3 file \
-    pkg-config
+    libclang-rt-14-dev libbenchmark-dev libfmt-dev libprotobuf-dev protobuf-compiler valgrind \
+    python3 file pkg-config
   require_commands cmake ninja g++ clang protoc valgrind python3 file pkg-config
 }
 
