@@ -85,12 +85,12 @@ EXPECTED_VECTORS = {
 SUCCESS_STATUS = {"code": 0, "codeMeaning": "success", "hasOrigin": 0}
 
 
-def run(arguments, stdin=None, cwd=None):
-    """Runs the tool; its output goes through files, not pipes: processes that Wine starts in
-    the background inherit the tool's output and would hold a pipe open after the tool ends."""
-    command = ([ARGS.emulator] if ARGS.emulator else []) + [ARGS.tool] + arguments
-    environment = dict(os.environ)
-    environment.setdefault("WINEDEBUG", "-all")
+EMULATOR_ATTEMPTS = 3
+
+
+def run_once(command, stdin, cwd, environment):
+    """Runs a command once; its output goes through files, not pipes: processes that Wine starts
+    in the background inherit the tool's output and would hold a pipe open after the tool ends."""
     with tempfile.TemporaryFile() as stdout, tempfile.TemporaryFile() as stderr:
         result = subprocess.run(command, input=stdin, cwd=cwd, env=environment, stdout=stdout,
                                 stderr=stderr, timeout=120)
@@ -98,6 +98,31 @@ def run(arguments, stdin=None, cwd=None):
         stderr.seek(0)
         return subprocess.CompletedProcess(command, result.returncode, stdout.read(),
                                            stderr.read())
+
+
+def never_reached_the_tool(result):
+    """True for a failed run that printed nothing of the tool's own. Every failing exit of the
+    tool says so on stderr under its name, and a halt names itself; a run that failed without
+    either never got to the tool's code: the emulator did not start it."""
+    return (result.returncode != 0 and not result.stdout and b"zudirod" not in result.stderr
+            and b"ssHalt" not in result.stderr)
+
+
+def run(arguments, stdin=None, cwd=None):
+    """Runs the tool. Under an emulator a run that never reached the tool is started again, at
+    most EMULATOR_ATTEMPTS times in all, and each such start is reported: a heavily loaded Wine
+    now and then fails to start a process at all. A fault of the tool fails every attempt alike."""
+    command = ([ARGS.emulator] if ARGS.emulator else []) + [ARGS.tool] + arguments
+    environment = dict(os.environ)
+    environment.setdefault("WINEDEBUG", "-all")
+    result = run_once(command, stdin, cwd, environment)
+    attempt = 1
+    while ARGS.emulator and attempt < EMULATOR_ATTEMPTS and never_reached_the_tool(result):
+        print("tool_test: %s exited %d before the tool ran (%r); starting it again" %
+              (arguments, result.returncode, text(result.stderr)), file=sys.stderr)
+        result = run_once(command, stdin, cwd, environment)
+        attempt += 1
+    return result
 
 
 def text(output):
@@ -131,7 +156,7 @@ class ToolTest(unittest.TestCase):
     def test_help_documents_commands_and_exit_codes(self):
         for arguments in (["--help"], ["demo", "--help"], ["dump", "--help"]):
             result = run(arguments)
-            self.assertEqual(result.returncode, 0, arguments)
+            self.assertEqual(result.returncode, 0, "%s: %s" % (arguments, text(result.stderr)))
             output = text(result.stdout)
             self.assertIn("Usage: zudirod", output)
             for code in range(5):
