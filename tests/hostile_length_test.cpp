@@ -8,7 +8,6 @@
 // Each case prints the figures it measured.
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "kaplo/guid.h"
 #include "kaplo/status_codes.h"
 #include "kaplo/testing.h"
+#include "objectHeader.h"
 #include "qel/testing.h"
 #include "streamBytes.h"
 #include "tConflictingAttributesStatusDescription.h"
@@ -35,6 +35,7 @@ using nKAPLO100::iObjectWriter;
 using nKAPLO100::tByteStreamReader;
 using nKAPLO100::tByteStreamWriter;
 using zudirodTest::bytesWrittenBy;
+using zudirodTest::objectHeader;
 typedef std::vector<u8> tBytes;
 
 // The bound: storage of at most kPerByte bytes for each byte of the stream, plus kConstant
@@ -49,15 +50,6 @@ constexpr u32 kHugeCount = 0xFFFFFFFF;
 const char* const kGeneric = tGenericStatusDescription::___registeredName;
 const char* const kWithF64 = tGenericStatusDescriptionWithF64::___registeredName;
 const char* const kConflicting = tConflictingAttributesStatusDescription::___registeredName;
-
-tBytes objectHeader(const char* name) {
-  const u32 length = static_cast<u32>(std::strlen(name));
-  tBytes header(5 + length);
-  header[0] = nKAPLO100::kTagObjectBegin;
-  for (int i = 0; i < 4; ++i) header[1 + i] = static_cast<u8>(length >> (8 * i));
-  std::memcpy(header.data() + 5, name, length);
-  return header;
-}
 
 struct tMeasurement {
   u32 peakBytes;

@@ -14,6 +14,7 @@
 #include "kaplo/class.h"
 #include "kaplo/status_codes.h"
 #include "leakCheckedTest.h"
+#include "objectHeader.h"
 #include "qel/memory.h"
 #include "qel/testing.h"
 #include "streamBytes.h"
@@ -21,6 +22,7 @@
 namespace {
 
 using namespace nKAPLO100;
+using zudirodTest::objectHeader;
 using tBytes = std::vector<u8>;
 using zudirodTest::bytesOf;
 using zudirodTest::objectBytesOf;
@@ -160,16 +162,6 @@ int chainLength(const iExternalizable* object) {
     object = static_cast<const tSample*>(object->___ZERAZADynamicCast(&tSample::___classID))->child;
   }
   return length;
-}
-
-// An object's opening: the begin tag, the name length and the name's bytes.
-tBytes objectHeader(const std::string& name) {
-  const u32 length = static_cast<u32>(name.size());
-  tBytes bytes(5 + name.size());
-  bytes[0] = kTagObjectBegin;
-  for (int i = 0; i < 4; ++i) bytes[1 + i] = static_cast<u8>(length >> (8 * i));
-  std::copy(name.begin(), name.end(), bytes.begin() + 5);
-  return bytes;
 }
 
 tBytes operator+(tBytes left, const tBytes& right) {

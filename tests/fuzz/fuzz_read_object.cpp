@@ -9,11 +9,11 @@
 // equal.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "fuzzChecks.h"
 #include "kaplo/byte_stream.h"
 #include "kaplo/testing.h"
+#include "objectHeader.h"
 #include "tConflictingAttributesStatusDescription.h"
 #include "tDeviceGUIDStatusDescription.h"
 #include "tGenericStatusDescription.h"
@@ -26,6 +26,7 @@ namespace {
 using namespace zudirodFuzz;
 using nKAPLO100::iExternalizable;
 using nKAPLO100::tObject;
+using zudirodTest::objectHeader;
 
 // If `first` is a tClassType, `again` must be one too and compare equal to it.
 template <class tClassType>
@@ -79,16 +80,6 @@ void checkReadObject(const tBytes& stream) {
   checkEqualAsItsClass(*first, *again);
   destroyThroughClass(first);
   destroyThroughClass(again);
-}
-
-// An object header naming `name`, as writeObject opens an object.
-tBytes objectHeader(const char* name) {
-  const u32 length = static_cast<u32>(std::strlen(name));
-  tBytes header(5 + length);
-  header[0] = nKAPLO100::kTagObjectBegin;
-  for (int i = 0; i < 4; ++i) header[1 + i] = static_cast<u8>(length >> (8 * i));
-  std::memcpy(header.data() + 5, name, length);
-  return header;
 }
 
 }  // namespace
