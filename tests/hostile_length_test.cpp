@@ -33,7 +33,6 @@ namespace {
 using namespace nVELDRA100;
 using nKAPLO100::iObjectWriter;
 using nKAPLO100::tByteStreamReader;
-using nKAPLO100::tByteStreamWriter;
 using zudirodTest::bytesWrittenBy;
 using zudirodTest::objectHeader;
 typedef std::vector<u8> tBytes;
@@ -85,7 +84,7 @@ TEST(HostileLength, HugeCountWithNothingBehindIsRefusedForEveryClass) {
   ASSERT_FALSE(names.empty());
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
-    tBytes stream = objectHeader(name.c_str());
+    tBytes stream = objectHeader(name);
     const tBytes count =
         bytesWrittenBy([](iObjectWriter& w, i32& s) { w.writeU32(kHugeCount, s); });
     stream.insert(stream.end(), count.begin(), count.end());
@@ -182,6 +181,7 @@ std::vector<tCountedField> genericFields(const char* className, bool afterF64s) 
   const char* const names[] = {"i32 values", "u32 values",   "u64 values",
                                "GUIDs",      "wide strings", "control elements"};
   std::vector<tCountedField> fields;
+  fields.reserve(6);
   for (int i = 0; i < 6; ++i) {
     fields.push_back({className, names[i],
                       [i, afterF64s](iObjectWriter& w, i32& s) {

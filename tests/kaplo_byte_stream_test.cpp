@@ -3,6 +3,7 @@
 // deep nesting, unknown classes and storage that runs out.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -164,6 +165,13 @@ int chainLength(const iExternalizable* object) {
   return length;
 }
 
+// An f64's bit pattern: NaN and -0.0 must read back bit for bit.
+std::uint64_t bitsOf(f64 value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
 tBytes operator+(tBytes left, const tBytes& right) {
   left.insert(left.end(), right.begin(), right.end());
   return left;
@@ -233,8 +241,7 @@ TEST_F(ByteStreamTest, RoundTripsEveryValueKind) {
   for (u32 v : unsignedValues) EXPECT_EQ(reader.readU32(status), v);
   for (u64 v : wideValues) EXPECT_EQ(reader.readU64(status), v);
   for (f64 v : realValues) {
-    const f64 read = reader.readF64(status);
-    EXPECT_EQ(std::memcmp(&read, &v, sizeof v), 0) << v;
+    EXPECT_EQ(bitsOf(reader.readF64(status)), bitsOf(v)) << v;
   }
   for (const auto& t : texts) {
     tStringSink sink;
