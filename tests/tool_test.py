@@ -85,44 +85,23 @@ EXPECTED_VECTORS = {
 SUCCESS_STATUS = {"code": 0, "codeMeaning": "success", "hasOrigin": 0}
 
 
-EMULATOR_ATTEMPTS = 3
-
-
-def run_once(command, stdin, cwd, environment):
-    """Runs a command once; its output goes through files, not pipes: processes that Wine starts
-    in the background inherit the tool's output and would hold a pipe open after the tool ends."""
-    with tempfile.TemporaryFile() as stdout, tempfile.TemporaryFile() as stderr:
-        result = subprocess.run(command, input=stdin, cwd=cwd, env=environment, stdout=stdout,
-                                stderr=stderr, timeout=120)
+def run(arguments, stdin=None, cwd=None):
+    """Runs the tool. Input and output go through files, not pipes: processes that Wine starts
+    in the background inherit the tool's output and would hold a pipe open after the tool ends,
+    and the emulator's wrapper replays an input file when it has to start the tool again."""
+    command = ([ARGS.emulator] if ARGS.emulator else []) + [ARGS.tool] + arguments
+    environment = dict(os.environ)
+    environment.setdefault("WINEDEBUG", "-all")
+    with tempfile.TemporaryFile() as stdin_file, tempfile.TemporaryFile() as stdout, \
+            tempfile.TemporaryFile() as stderr:
+        stdin_file.write(stdin or b"")
+        stdin_file.seek(0)
+        result = subprocess.run(command, stdin=stdin_file, cwd=cwd, env=environment,
+                                stdout=stdout, stderr=stderr, timeout=120)
         stdout.seek(0)
         stderr.seek(0)
         return subprocess.CompletedProcess(command, result.returncode, stdout.read(),
                                            stderr.read())
-
-
-def never_reached_the_tool(result):
-    """True for a failed run that printed nothing of the tool's own. Every failing exit of the
-    tool says so on stderr under its name, and a halt names itself; a run that failed without
-    either never got to the tool's code: the emulator did not start it."""
-    return (result.returncode != 0 and not result.stdout and b"zudirod" not in result.stderr
-            and b"ssHalt" not in result.stderr)
-
-
-def run(arguments, stdin=None, cwd=None):
-    """Runs the tool. Under an emulator a run that never reached the tool is started again, at
-    most EMULATOR_ATTEMPTS times in all, and each such start is reported: a heavily loaded Wine
-    now and then fails to start a process at all. A fault of the tool fails every attempt alike."""
-    command = ([ARGS.emulator] if ARGS.emulator else []) + [ARGS.tool] + arguments
-    environment = dict(os.environ)
-    environment.setdefault("WINEDEBUG", "-all")
-    result = run_once(command, stdin, cwd, environment)
-    attempt = 1
-    while ARGS.emulator and attempt < EMULATOR_ATTEMPTS and never_reached_the_tool(result):
-        print("tool_test: %s exited %d before the tool ran (%r); starting it again" %
-              (arguments, result.returncode, text(result.stderr)), file=sys.stderr)
-        result = run_once(command, stdin, cwd, environment)
-        attempt += 1
-    return result
 
 
 def text(output):

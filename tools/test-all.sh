@@ -142,6 +142,8 @@ check_installed_package() {
   fi
   step "$client/zudirod_example" || return 1
   local pkg_config=(env PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config)
+  # pkg-config prints a list of flags, which must split into words.
+  # shellcheck disable=SC2046
   step "${pkg_config[@]}" --exact-version=1.6.0 --print-errors zudirod &&
     step g++ -std=c++17 -Wall -Wextra examples/recordValues.cpp \
       $("${pkg_config[@]}" --cflags --libs zudirod) -o "$client/zudirod_example_pkg_config" &&
@@ -174,6 +176,15 @@ check_win32_dll() {
 prepare_wine() {
   WINEDLLOVERRIDES="mscoree,mshtml=" step timeout 300 wineboot -i &&
     step timeout 60 wine cmd /c exit
+}
+
+# Says how often tools/wine-run.sh had to start a test program again because Wine failed.
+report_wine_restarts() {
+  local restarts
+  restarts=$(wc -l <"$WINE_RUN_LOG")
+  echo "test-all: Wine failed around a test program and it was started again $restarts time(s)" |
+    tee -a "$log"
+  if ((restarts > 0)); then tee -a "$log" <"$WINE_RUN_LOG"; fi
 }
 
 # Wine finds a DLL only beside the program or among its own, and with WINEDEBUG=-all a missing
@@ -303,7 +314,13 @@ run_leg() {
         return 1
       }
       check_win32_imports || return 1
-      run_tests win32 || return 1
+      WINE_RUN_LOG=$root/build/win32/wine-restarts.log
+      : >"$WINE_RUN_LOG"
+      export WINE_RUN_LOG
+      run_tests win32
+      local tests_passed=$?
+      report_wine_restarts
+      ((tests_passed == 0)) || return 1
       check_installed_package win32
       ;;
     valgrind) run_valgrind ;;

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# tools/wine-run.sh against a scripted stand-in for Wine: which failures start the program again,
+# how many times, with what exit status, and that standard input reaches every attempt whole.
+#
+#   tests/wine_run_test.sh tools/wine-run.sh
+set -u
+wrapper=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The stand-in: attempt N of a run behaves as the N-th word of $SCRIPT says (the last word goes on
+# repeating): "ok" copies its input to its output and exits 0; "segv" does the same and then dies
+# by SIGSEGV, as Wine now and then does after a program has finished; "silent" says a Wine-style
+# line and exits 1; "fault" reports an unhandled exception with its code; "quiet" exits 1 printing
+# nothing at all.
+cat >"$work/wine" <<'EOF'
+#!/usr/bin/env bash
+count=$(( $(cat "$COUNTER" 2>/dev/null || echo 0) + 1 ))
+echo "$count" >"$COUNTER"
+read -r -a steps <<<"$SCRIPT"
+step=${steps[count - 1]:-${steps[${#steps[@]} - 1]}}
+case $step in
+  ok) cat ;;
+  segv) cat; kill -SEGV $$ ;;
+  silent) echo "wine: could not start the program" >&2; exit 1 ;;
+  fault) echo "wine: Unhandled page fault on read access to 00000000" >&2; exit 5 ;;
+  quiet) exit 1 ;;
+esac
+EOF
+chmod +x "$work/wine"
+
+failures=0
+# script | expected exit status | expected attempts | expected output
+cases=(
+  "ok|0|1|input"
+  "segv ok|0|2|input"
+  "silent silent ok|0|3|input"
+  "quiet ok|0|2|input"
+  "segv|139|3|input"
+  "silent|1|3|"
+  "fault ok|5|1|"
+)
+printf 'input' >"$work/input"
+for row in "${cases[@]}"; do
+  IFS='|' read -r script status attempts output <<<"$row"
+  rm -f "$work/counter"
+  actual_output=$(SCRIPT=$script COUNTER=$work/counter WINE=$work/wine \
+    "$wrapper" program.exe <"$work/input" 2>"$work/stderr")
+  actual_status=$?
+  actual_attempts=$(cat "$work/counter")
+  if [[ $actual_status != "$status" || $actual_attempts != "$attempts" ||
+    $actual_output != "$output" ]]; then
+    echo "FAIL [$script]: status $actual_status, $actual_attempts attempt(s), output" \
+      "'$actual_output'; expected $status, $attempts, '$output'"
+    sed 's/^/  stderr: /' "$work/stderr"
+    failures=$((failures + 1))
+  fi
+  restarts=$(grep -c '^wine-run: program.exe: .*starting it again' "$work/stderr")
+  if ((restarts != actual_attempts - 1)); then
+    echo "FAIL [$script]: $restarts restart(s) reported for $actual_attempts attempt(s)"
+    failures=$((failures + 1))
+  fi
+done
+
+if ((failures > 0)); then
+  echo "wine_run_test: $failures failure(s)"
+  exit 1
+fi
+echo "wine_run_test: ${#cases[@]} cases passed"
