@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # tools/wine-run.sh against a scripted stand-in for Wine: which failures start the program again,
-# how many times, with what exit status, and that standard input reaches every attempt whole.
+# how many times, with what exit status, that standard input reaches every attempt whole, and that
+# every restart is reported and logged.
 #
 #   tests/wine_run_test.sh tools/wine-run.sh
 set -u
@@ -43,9 +44,9 @@ cases=(
 printf 'input' >"$work/input"
 for row in "${cases[@]}"; do
   IFS='|' read -r script status attempts output <<<"$row"
-  rm -f "$work/counter"
+  rm -f "$work/counter" "$work/restarts.log"
   actual_output=$(SCRIPT=$script COUNTER=$work/counter WINE=$work/wine \
-    "$wrapper" program.exe <"$work/input" 2>"$work/stderr")
+    WINE_RUN_LOG=$work/restarts.log "$wrapper" program.exe <"$work/input" 2>"$work/stderr")
   actual_status=$?
   actual_attempts=$(cat "$work/counter")
   if [[ $actual_status != "$status" || $actual_attempts != "$attempts" ||
@@ -55,9 +56,12 @@ for row in "${cases[@]}"; do
     sed 's/^/  stderr: /' "$work/stderr"
     failures=$((failures + 1))
   fi
-  restarts=$(grep -c '^wine-run: program.exe: .*starting it again' "$work/stderr")
-  if ((restarts != actual_attempts - 1)); then
-    echo "FAIL [$script]: $restarts restart(s) reported for $actual_attempts attempt(s)"
+  reported=$(grep -c '^wine-run: program.exe: .*starting it again' "$work/stderr")
+  touch "$work/restarts.log"
+  logged=$(wc -l <"$work/restarts.log")
+  if ((reported != actual_attempts - 1 || logged != actual_attempts - 1)); then
+    echo "FAIL [$script]: $reported restart(s) reported and $logged logged for" \
+      "$actual_attempts attempt(s)"
     failures=$((failures + 1))
   fi
 done

@@ -137,7 +137,7 @@ check_installed_package() {
     step "${configure[@]}" &&
     step cmake --build "$client" || return 1
   if [[ $preset == win32 ]]; then
-    WINEPATH="$prefix/bin" step wine "$client/zudirod_example.exe"
+    WINEPATH="$prefix/bin" step tools/wine-run.sh "$client/zudirod_example.exe"
     return
   fi
   step "$client/zudirod_example" || return 1
@@ -317,11 +317,10 @@ run_leg() {
       WINE_RUN_LOG=$root/build/win32/wine-restarts.log
       : >"$WINE_RUN_LOG"
       export WINE_RUN_LOG
-      run_tests win32
-      local tests_passed=$?
+      run_tests win32 && check_installed_package win32
+      local passed=$?
       report_wine_restarts
-      ((tests_passed == 0)) || return 1
-      check_installed_package win32
+      return "$passed"
       ;;
     valgrind) run_valgrind ;;
     fuzz) run_fuzz ;;
