@@ -206,22 +206,22 @@ void registerWidth(const std::string& function, const std::string& width) {
   constexpr tFormatter<Unsigned> kOurs = viaComponent<kPrefixed, Unsigned>;
   constexpr tFormatter<Unsigned> kBehindCall = viaToCharsBehindCall<kPrefixed, Unsigned>;
   for (bool small : {false, true}) {
-    const std::string prefix = function + "_" + width + "_b";
+    const std::string prefix = fmt::format("{}_{}_b", function, width);
     const std::string suffix = small ? "_small" : "_full";
     const std::vector<Unsigned>& values = valuesOf<Unsigned>(small);
 
-    const tCase<Unsigned, kOurs> base10{prefix + "10" + suffix, 10, values};
+    const tCase<Unsigned, kOurs> base10{fmt::format("{}10{}", prefix, suffix), 10, values};
     base10.template time<kOurs>("ours");
     base10.template addBaseline<viaToChars<10, kPrefixed, Unsigned>>("to_chars");
     base10.template addBaseline<viaFormatInt<Unsigned>>("fmt_format_int");
     base10.template addBaseline<kBehindCall>("to_chars_behind_call");
 
-    const tCase<Unsigned, kOurs> base16{prefix + "16" + suffix, 16, values};
+    const tCase<Unsigned, kOurs> base16{fmt::format("{}16{}", prefix, suffix), 16, values};
     base16.template time<kOurs>("ours");
     base16.template addBaseline<viaToChars<16, kPrefixed, Unsigned>>("to_chars");
     base16.template addBaseline<kBehindCall>("to_chars_behind_call");
 
-    const tCase<Unsigned, kOurs> base7{prefix + "7" + suffix, 7, values};
+    const tCase<Unsigned, kOurs> base7{fmt::format("{}7{}", prefix, suffix), 7, values};
     base7.template time<kOurs>("ours");
     base7.template addBaseline<viaDivideAndReverse<kPrefixed, Unsigned>>("divide_reverse");
     base7.template addBaseline<viaDivideAndReverseConst<7, kPrefixed, Unsigned>>(

@@ -33,8 +33,7 @@ void recordInto(tGenericStatusDescription& description, const std::vector<i32>& 
 std::string compareRecorded(const std::vector<i32>& values) {
   tGenericStatusDescription description;
   recordInto(description, values);
-  std::vector<i32> baseline;
-  for (i32 value : values) baseline.push_back(value);
+  const std::vector<i32> baseline(values.begin(), values.end());
   if (!description.isValid()) return "description invalid after recording";
   const auto& recorded = description.getI32Vector();
   if (std::vector<i32>(recorded.begin(), recorded.end()) != baseline) return "values differ";
@@ -68,6 +67,8 @@ void timeVector(benchmark::State& state) {
   const std::vector<i32> values = randomI32s(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     std::vector<std::int32_t> recorded;
+    // As a user writes it: push_back with the vector's own growth, which recording matches.
+    // NOLINTNEXTLINE(performance-inefficient-vector-operation)
     for (i32 value : values) recorded.push_back(value);
     benchmark::DoNotOptimize(recorded.data());
   }

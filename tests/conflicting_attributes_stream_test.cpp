@@ -35,7 +35,7 @@ tScript operator+(tScript a, const tScript& b) {
 // Stream pieces: an entry with an absent value (flag 0 or another flag), an entry with a value
 // object of `className` holding `dataType` and `value`, a status record without implementation.
 tScript absentEntry(i32 id, u32 flag = 0) { return {tStreamCall::i32(id), tStreamCall::u32(flag)}; }
-tScript valueEntry(i32 id, const char* className, i32 dataType, tStreamCall value) {
+tScript valueEntry(i32 id, const char* className, i32 dataType, const tStreamCall& value) {
   return {tStreamCall::i32(id), tStreamCall::u32(1), tStreamCall::object(className),
           tStreamCall::i32(dataType), value};
 }

@@ -100,7 +100,7 @@ TEST_F(ConflictingAttributesTest, EqualityTable) {
   auto empty = [](tDescription&) {};
   auto one = [](auto value) { return [value](tDescription& d) { d.set(1, value); }; };
   auto text = [](const char16_t* s) { return [s](tDescription& d) { d.set(1, wide(s)); }; };
-  auto script = [](tScript s) { return [s](tDescription& d) { readScript(d, s); }; };
+  auto script = [](const tScript& s) { return [s](tDescription& d) { readScript(d, s); }; };
   struct tCase {
     const char* name;
     tBuild a;
@@ -348,6 +348,7 @@ TEST_F(ConflictingAttributesTest, CopyAndCloneSurviveEveryAllocationFailing) {
   setAllTypes(source);
   failEachAllocationInTurn([&](tAllocationFailure& failure) {
     failure.arm();
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is under test.
     tDescription copy(source);
     failure.disarm();
     if (copy.isValid() != 0) {

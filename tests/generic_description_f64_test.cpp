@@ -22,7 +22,6 @@
 namespace {
 
 using namespace zudirodTest;
-using nKAPLO100::iObjectWriter;
 using nKAPLO100::tByteStreamReader;
 using nKAPLO100::tByteStreamWriter;
 using nVELDRA100::tF64Vector;
@@ -254,6 +253,7 @@ TEST_F(GenericDescriptionF64Test, CopyConstruction) {
   for (const i32 held : {0, kWarning, kError}) {
     SCOPED_TRACE("held " + std::to_string(held));
     const tDescription source = make(held, kRich);
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is under test.
     const tGenericStatusDescriptionWithF64 copy(source);
     // A copy of an invalid description is empty and valid: its error stays behind.
     EXPECT_EQ(copy.getStatus().getCode(), held < 0 ? 0 : held);

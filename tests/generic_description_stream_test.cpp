@@ -22,7 +22,6 @@ namespace {
 using namespace zudirodTest;
 using nKAPLO100::iObjectWriter;
 using nKAPLO100::tByteStreamReader;
-using nKAPLO100::tByteStreamWriter;
 
 typedef tHolding<tGenericStatusDescription> tDescription;
 typedef std::vector<tStreamCall> tCalls;

@@ -373,7 +373,7 @@ const tRecording kRich = [](auto& d) { fillRich(d); };
 const tRecording kSmall = [](auto& d) { d.set(usage(1), 1); };
 
 TEST_F(GenericDescriptionTest, Equality) {
-  auto one = [](tRecording r) { return tSide{0, r}; };
+  auto one = [](tRecording r) { return tSide{0, std::move(r)}; };
   const struct {
     const char* name;
     tSide a, b;
@@ -458,6 +458,7 @@ TEST_F(GenericDescriptionTest, CopyConstruction) {
        {tSide{0, nullptr}, tSide{0, kRich}, tSide{kWarning, kRich}, tSide{kError, kRich}}) {
     SCOPED_TRACE("held " + std::to_string(side.held));
     const tDescription source = make(side);
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is under test.
     const tGenericStatusDescription copy(source);
     EXPECT_EQ(copy.getStatus().getCode(), side.held);
     EXPECT_EQ(contentsOf(copy), side.held < 0 ? tContents() : contentsOf(source));

@@ -749,7 +749,7 @@ void expectLookup(const tDevices& s, const tRun& run) {
 }
 
 tSweepRow lookupRow(std::string name, std::function<void(tDevices&)> lookup) {
-  return row<tDevices>(name, addDevices, lookup, expectLookup);
+  return row<tDevices>(std::move(name), addDevices, std::move(lookup), expectLookup);
 }
 
 tSweepRow getGuidRow() {
@@ -794,7 +794,7 @@ struct tConversion {
 
 // Without storage the conversion reports -50352 and returns as much of the text as it stored.
 template <class T>
-tSweepRow conversionRow(std::string name, T value, std::u16string text) {
+tSweepRow conversionRow(std::string name, T value, const std::u16string& text) {
   return row<tConversion>(
       name, [](tConversion&) {},
       [value](tConversion& s) { s.result.emplace(convertToWideString(value, s.status)); },

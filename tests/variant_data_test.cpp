@@ -193,6 +193,7 @@ TYPED_TEST(VariantTypedTest, AssignmentCopiesValueDataTypeAndBrokerPart) {
   EXPECT_EQ(target.getTObjectClass(status).getRegistration(), recorded.getRegistration());
   EXPECT_EQ(target == source, 1u);
 
+  // NOLINTNEXTLINE(misc-redundant-expression): assignment to itself is under test.
   target = target;
   EXPECT_EQ(target.getDataType(), 55);
   EXPECT_EQ(tS::plain(target.getValue()), tS::plain(tS::first()));
