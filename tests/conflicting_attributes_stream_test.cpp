@@ -224,16 +224,13 @@ TEST_F(ConflictingAttributesStreamTest, RoundTripAsAnObjectThroughTheByteStream)
   source.set(30, u64(0xFFFFFFFFu, 0x80000000u));
   const std::vector<u8> bytes = objectBytesOf(source);
 
-  nKAPLO100::tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
-  i32 status = 0;
-  nKAPLO100::iExternalizable* read = reader.readObject(status);
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(reader.remaining(), 0u);
+  nKAPLO100::iExternalizable* read = readWholeObject(bytes);
   tDescription* copy = asClass<tDescription>(read);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(entriesOf(*copy), entriesOf(source));
   EXPECT_EQ(copy->getStatus().getCode(), 25);
   EXPECT_EQ(written(*copy), written(source));
+  i32 status = 0;
   nKAPLO100::tClass readClass = read->getClass(status);
   EXPECT_STREQ(readClass.getName(status), kDescriptionName);
   readClass.deleteInstance(read, status);
@@ -247,11 +244,7 @@ TEST_F(ConflictingAttributesStreamTest, RoundTripOfEqualValuesComparesEqual) {
   source.set(2, u64(9, 9));
   source.set(3, 9.5);
   source.set(4, wide(u"Channel \u00c4"));
-  const std::vector<u8> bytes = objectBytesOf(source);
-  nKAPLO100::tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
-  i32 status = 0;
-  nKAPLO100::iExternalizable* read = reader.readObject(status);
-  ASSERT_EQ(status, 0);
+  nKAPLO100::iExternalizable* read = readWholeObject(objectBytesOf(source));
   ASSERT_NE(asClass<tDescription>(read), nullptr);
   EXPECT_EQ(*asClass<tDescription>(read) == source, 1u);
   delete read;

@@ -139,12 +139,7 @@ TEST_F(DeviceGuidDescriptionTest, RoundTripsThroughByteStreams) {
 TEST_F(DeviceGuidDescriptionTest, TravelsAsAnObject) {
   tDeviceGUIDStatusDescription source;
   readInto(source, 7, kGuidA);
-  const std::vector<u8> bytes = objectBytesOf(source);
-
-  nKAPLO100::tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
-  i32 status = 0;
-  nKAPLO100::iExternalizable* read = reader.readObject(status);
-  ASSERT_EQ(status, 0);
+  nKAPLO100::iExternalizable* read = readWholeObject(objectBytesOf(source));
   tDeviceGUIDStatusDescription* description = asClass<tDeviceGUIDStatusDescription>(read);
   ASSERT_NE(description, nullptr);
   EXPECT_EQ(*description == source, 1u);

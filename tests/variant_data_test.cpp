@@ -231,16 +231,11 @@ TYPED_TEST(VariantTypedTest, RoundTripThroughTheBrokerByteStream) {
   typedef typename TestFixture::tS tS;
   typename TestFixture::tValue source;
   source.initialize(tS::first());
-  const std::vector<u8> bytes = objectBytesOf(source);
-
-  nKAPLO100::tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
-  i32 status = 0;
-  nKAPLO100::iExternalizable* read = reader.readObject(status);
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(reader.remaining(), 0u);
+  nKAPLO100::iExternalizable* read = readWholeObject(objectBytesOf(source));
   typename TestFixture::tValue* copy = asClass<typename TestFixture::tValue>(read);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(*copy == source, 1u);
+  i32 status = 0;
   EXPECT_EQ(copy->getClass(status).getName(status), TestFixture::name());
   copy->getClass(status).deleteInstance(read, status);
   EXPECT_EQ(status, 0);

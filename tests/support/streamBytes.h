@@ -1,6 +1,7 @@
 // The bytes of a write through the broker's byte stream writer: of any sequence of writes, of
 // an object's own stream form (writeExternal), or of an object written as one (writeObject,
-// with its class name and closing). Each expects the write to succeed.
+// with its class name and closing). Each expects the write to succeed. And the way back: one
+// whole object read from such bytes.
 #ifndef ZUDIROD_TESTS_STREAM_BYTES_H_
 #define ZUDIROD_TESTS_STREAM_BYTES_H_
 
@@ -35,6 +36,17 @@ std::vector<u8> streamBytesOf(const tWritable& object) {
 inline std::vector<u8> objectBytesOf(const nKAPLO100::iExternalizable& object) {
   return bytesWrittenBy(
       [&](nKAPLO100::iObjectWriter& writer, i32& status) { writer.writeObject(object, status); });
+}
+
+// Reads `bytes` back as one object with the broker's byte stream reader, expecting success with
+// every byte used. The caller owns the object; null when the read failed.
+inline nKAPLO100::iExternalizable* readWholeObject(const std::vector<u8>& bytes) {
+  nKAPLO100::tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
+  i32 status = 0;
+  nKAPLO100::iExternalizable* object = reader.readObject(status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(reader.remaining(), 0u);
+  return object;
 }
 
 }  // namespace zudirodTest
