@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # tools/wine-run.sh against a scripted stand-in for Wine: which failures start the program again,
 # how many times, with what exit status, that standard input reaches every attempt whole, and that
-# every restart is reported and logged.
+# every restart is reported, with the output's last line, and logged.
 #
 #   tests/wine_run_test.sh tools/wine-run.sh
 set -u
@@ -62,6 +62,12 @@ for row in "${cases[@]}"; do
   if ((reported != actual_attempts - 1 || logged != actual_attempts - 1)); then
     echo "FAIL [$script]: $reported restart(s) reported and $logged logged for" \
       "$actual_attempts attempt(s)"
+    failures=$((failures + 1))
+  fi
+  # A run that died after printing shows where its output ended.
+  if [[ $script == segv* ]] && ! grep -q '^wine-run: program.exe: .*its output ended: input$' \
+    "$work/stderr"; then
+    echo "FAIL [$script]: the restart report does not show the output's last line"
     failures=$((failures + 1))
   fi
 done

@@ -8,9 +8,9 @@
 # wrong: its process dies by a Unix signal after the program has finished, or it exits without
 # ever starting the program. Neither can come from the program: a fault in Win32 code comes back
 # as an exception code, and every program run here prints something of its own when it fails.
-# Such a run is started again, up to three attempts in all, and each new start is reported on
-# standard error with what Wine printed, and appended to the file WINE_RUN_LOG names, if any. A
-# fault of the program fails every attempt alike.
+# Such a run is started again, up to three attempts in all. Each new start is reported on standard
+# error, with the program's last line of output and what Wine printed, and appended to the file
+# WINE_RUN_LOG names, if any. A fault of the program fails every attempt alike.
 #
 # Standard input is replayed on each attempt when it is a regular file; otherwise the program
 # gets it as it stands.
@@ -49,6 +49,9 @@ for ((attempt = 1; ; ++attempt)); do
   fi
   ((attempt < attempts)) || break
   report="wine-run: ${1##*/}: $why; starting it again ($((attempt + 1)) of $attempts)"
+  # Whether the program had finished shows in the last line it printed.
+  last_line=$(tail -n 1 "$out")
+  if [[ -n $last_line ]]; then report+="; its output ended: $last_line"; fi
   {
     echo "$report"
     sed 's/^/wine-run:   /' "$err"
