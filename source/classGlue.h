@@ -64,11 +64,16 @@ struct tClassGlue {
     return nKAPLO100::tClass(X::___myClassImplementation, nullptr);
   }
 
-  // The class the object records; an empty record is filled with X's registration first.
+  // The class the object records. An empty record is filled with X's registration first. A
+  // record that names another class's registration is never handed out: X's own class takes
+  // its place, stored in the record unless `status` holds an error.
   static nKAPLO100::tClass getClass(const X& object, i32& status) {
     const nKAPLO100::tObject& part = object;
     nKAPLO100::tClass recorded = part.getTObjectClass(status);
-    if (recorded.getRegistration() == nullptr && status >= 0) {
+    nKAPLO100::tClassImplementation* registration = recorded.getRegistration();
+    if (registration == X::___myClassImplementation) return recorded;
+    if (registration != nullptr) recorded = staticGetClass();
+    if (status >= 0) {
       recorded.setRegistration(X::___myClassImplementation);
       const_cast<nKAPLO100::tObject&>(part).setTObjectClass(recorded, status);
     }

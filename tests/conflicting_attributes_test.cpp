@@ -243,7 +243,7 @@ TEST_F(ConflictingAttributesTest, ClearDestroysValuesAndResetsTheStatus) {
 }
 
 // A registration under which the i32 class's factory makes u32 values instead, and whose
-// destroy callback counts what comes back.
+// destroy callback counts what comes back to it.
 class tSubstitutedI32Class {
  public:
   tSubstitutedI32Class()
@@ -276,7 +276,9 @@ TEST_F(ConflictingAttributesTest, ValueOfTheWrongClassIsRecordedAndTheEntryKept)
   {
     tSubstitutedI32Class substitute;
     d.set(5, i32{1});
-    EXPECT_EQ(tSubstitutedI32Class::destroyed(), 1u);
+    // The u32 value goes back to its own class, not to the registration that handed it out;
+    // the fixture's leak check sees that it was destroyed.
+    EXPECT_EQ(tSubstitutedI32Class::destroyed(), 0u);
   }
   EXPECT_EQ(entriesOf(d), (std::vector<tEntry>{{5, "absent", ""}}));
   EXPECT_EQ(d.getStatus().getCode(), nVELDRA100::kStatusWrongClass);

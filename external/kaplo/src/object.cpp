@@ -1,5 +1,7 @@
 #include "kaplo/object.h"
 
+#include <typeinfo>
+
 namespace nKAPLO100 {
 
 // Each identity word holds the low 32 bits of its own address. An address is not a constant
@@ -27,8 +29,11 @@ tObject& tObject::___ORBGetTObject() { return *this; }
 
 tObject::~tObject() = default;
 
+// An object's recorded class is always its own. Between objects of one class the record is
+// copied (with its library reference); an assignment across classes, such as a description
+// assigned through the part it shares with a subclass, leaves the target's own record alone.
 tObject& tObject::operator=(const tObject& other) {
-  class_ = other.class_;
+  if (typeid(*this) == typeid(other)) class_ = other.class_;
   return *this;
 }
 

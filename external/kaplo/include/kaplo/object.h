@@ -30,7 +30,8 @@ class KAPLO_EXPORT tObject {
   virtual tClass getClass(i32& status) const;
   virtual tObject& ___ORBGetTObject();
   virtual ~tObject();
-  // Copies the recorded class.
+  // Copies the recorded class when `other` is of this object's own class; across classes the
+  // target keeps the class it records.
   virtual tObject& operator=(const tObject& other);
 
   // The recorded class, possibly empty, whatever `status` holds.
