@@ -8,6 +8,9 @@
 #ifndef ZUDIROD_IVARIANTDATA_H_
 #define ZUDIROD_IVARIANTDATA_H_
 
+#include <cstddef>
+#include <cstdint>
+
 #include "classGlue.h"
 #include "kaplo/object.h"
 #include "qel/memory.h"
@@ -26,6 +29,11 @@ class ZUDIROD_EXPORT iVariantData : public virtual nKAPLO100::iCloneableExternal
   virtual i32 getDataType() const = 0;
   ~iVariantData() override;
 
+  // Values live on the platform allocator however they are made; without storage a plain new
+  // yields null.
+  static void* operator new(std::size_t size) noexcept {
+    return size <= UINT32_MAX ? _memNewUsingCRT(static_cast<u32>(size), 0, nullptr) : nullptr;
+  }
   static void operator delete(void* storage) noexcept { _memDelete(storage); }
 };
 

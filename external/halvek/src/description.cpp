@@ -41,7 +41,15 @@ void iStatus2Description::operator delete(void* storage, tMemAllocationFlags, i3
   _memDelete(storage);
 }
 
+void* iStatus2Description::operator new(std::size_t size) noexcept {
+  return operator new(size, 0, nullptr);
+}
+
 void iStatus2Description::operator delete(void* storage) noexcept { _memDelete(storage); }
+
+void* iStatus2Description::operator new[](std::size_t size) noexcept {
+  return operator new(size, 0, nullptr);
+}
 
 void iStatus2Description::operator delete[](void* storage) noexcept { _memDelete(storage); }
 

@@ -21,9 +21,14 @@ class HALVEK_EXPORT iStatus2Description : public virtual nKAPLO100::iCloneableEx
   virtual void toString(char* buffer, u32 size) const;
   ~iStatus2Description() override;
 
+  // Every form of new comes with its delete, all on the platform allocator, so that whatever
+  // way a description is made, its release finds the storage it expects. The plain forms
+  // allocate with flags 0 and return null when there is no storage.
   static void* operator new(std::size_t size, tMemAllocationFlags flags, i32* status) noexcept;
   static void operator delete(void* storage, tMemAllocationFlags flags, i32* status) noexcept;
+  static void* operator new(std::size_t size) noexcept;
   static void operator delete(void* storage) noexcept;
+  static void* operator new[](std::size_t size) noexcept;
   static void operator delete[](void* storage) noexcept;
 
  protected:
