@@ -107,7 +107,8 @@ struct tClassGlue {
   }
 
   // Sets X's identity and registers X under its name. The name is copied into a component
-  // string first; without storage for it the class is registered under an empty name.
+  // string first; without storage for that copy the class is registered under the literal name
+  // itself, which lives as long as the module, so a shortage at load never loses the name.
   static void registerClass() {
     X::___classID = nKAPLO100::classIdentityValue(&X::___classID);
     X::___myClassImplementation = &(new (&slot) tRegistration())->registration;
@@ -144,8 +145,8 @@ struct tClassGlue {
   struct tRegistration {
     tRegistration()
         : name(X::___registeredName),
-          registration(name.c_str(), registeredFactory(), registeredDestroyCallback(),
-                       &X::___classID) {}
+          registration(name.failed() ? X::___registeredName : name.c_str(), registeredFactory(),
+                       registeredDestroyCallback(), &X::___classID) {}
     tNarrowString name;
     nKAPLO100::tClassImplementation registration;
   };

@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "halvek/testing_trace.h"
 #include "kaplo/class.h"
 #include "kaplo/object.h"
 #include "kaplo/testing.h"
 #include "moduleEntry.h"
+#include "qel/memory.h"
 #include "qel/testing.h"
 #include "qel/testing_lifecycle.h"
 #include "ssMain.h"
@@ -127,9 +129,10 @@ TEST_F(LifecycleTest, NoStepRunsWithoutRoomForEveryUndo) {
     gJournal.clear();
     gState = tLifecycleState{};
     qelTestFailAllocation(nth, false);
-    runInitialisers(gState, kTable, kTableSize);
+    const i32 built = runInitialisers(gState, kTable, kTableSize);
     const bool reached = qelTestInjectedFailureReached();
     qelTestStopFailingAllocations();
+    EXPECT_EQ(built, reached ? kQelStatusOutOfMemory : 0);
     if (!reached) {
       EXPECT_EQ(nth, 5u) << "one allocation per entry";
       EXPECT_EQ(gJournal, (Journal{"do A", "do B", "do C"}));
@@ -401,28 +404,50 @@ TEST_F(ModuleTest, OtherPhasesDoNothing) {
   EXPECT_EQ(qelTestLiveAllocations(), live);
 }
 
-// Whichever allocation of phase 0 fails, the module is either built whole (a class may then be
-// registered under an empty name) or not at all, and the phase 1 after it leaves nothing behind.
+// The one trace line of a phase 0 that registered nothing.
+void expectUnbuiltModuleTraced() {
+  ASSERT_EQ(halvekTestCallCount(), 4u);
+  EXPECT_EQ(halvekTestCall(0).kind, kHalvekTestGetInstance);
+  const tHalvekTestCall prefix = halvekTestCall(1);
+  EXPECT_EQ(prefix.kind, kHalvekTestPutPrefix);
+  EXPECT_STREQ(prefix.component, "zudirod");
+  EXPECT_STREQ(prefix.file, "ssMain");
+  EXPECT_EQ(halvekTestCall(3).kind, kHalvekTestEndl);
+  EXPECT_STREQ(halvekTestCall(3).text,
+               "no storage for the module's termination list: no class is registered");
+}
+
+// Whichever allocation of phase 0 fails, the module is either built whole, every class under its
+// own name, or not at all; a phase 0 that built nothing fails and says so on the trace stream.
+// The phase 1 after it leaves nothing behind.
 TEST_F(ModuleTest, AllocationFailureInPhase0LeavesNothingAfterPhase1) {
   tearDownLoad();
-  const u32 unloadedCount = kaploTestRegisteredClassCount();
   u32 builtRuns = 0;
   u32 unbuiltRuns = 0;
   for (u32 nth = 1;; ++nth) {
     SCOPED_TRACE(testing::Message() << "allocation " << nth);
+    halvekTestCaptureTrace(true);
     qelTestFailAllocation(nth, false);
-    EXPECT_EQ(ssMain(0), 0);
+    const i32 result = ssMain(0);
     const bool reached = qelTestInjectedFailureReached();
     qelTestStopFailingAllocations();
-    if (!reached) break;
+    if (!reached) {
+      halvekTestCaptureTrace(false);
+      break;
+    }
     if (moduleCount() == 1) {
       ++builtRuns;
-      EXPECT_EQ(kaploTestRegisteredClassCount(), unloadedCount + kModuleClassCount);
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(registeredNames(), registeredAtStart_) << "a class lost its name";
+      EXPECT_EQ(halvekTestCallCount(), 0u);
     } else {
       ++unbuiltRuns;
+      EXPECT_EQ(result, kQelStatusOutOfMemory);
       EXPECT_EQ(moduleCount(), 0);
+      expectUnbuiltModuleTraced();
       expectUnloaded();
     }
+    halvekTestCaptureTrace(false);
     EXPECT_EQ(ssMain(1), 0);
     expectUnloaded();
     if (moduleCount() == -1) ssMain(0);  // the unbuilt module counted the teardown

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "halvek/testing_trace.h"
+#include "kaplo/class.h"
+#include "kaplo/status_codes.h"
 #include "kaplo/testing.h"
 #include "qel/testing.h"
 #include "qel/testing_lifecycle.h"
@@ -134,6 +136,34 @@ TEST_F(ModuleLoadTest, MisfittingDependencyIsTracedAndTheLoadGoesOn) {
             "version check against dependency 'QEL' failed with status = -50253. This component "
             "desires the range 1.6.2b7 - 1.11.1f0 however the installed QEL supports the range "
             "1.11.2f0 - 1.12.0f0");
+}
+
+// A load whose first allocation, the room for the undo entries, fails registers nothing and
+// says so on the trace stream. LoadLibrary then fails; dlopen cannot be failed by a library, so
+// on host the module stays mapped, serving nothing, and its classes are unknown to the broker.
+TEST_F(ModuleLoadTest, LoadWithoutRoomForItsUndoRegistersNothingAndSaysSo) {
+  halvekTestCaptureTrace(true);
+  qelTestFailAllocation(1, false);
+  tModule module = loadModule();
+  EXPECT_TRUE(qelTestInjectedFailureReached());
+  qelTestStopFailingAllocations();
+  EXPECT_EQ(registeredNames(), namesBefore_);
+  bool traced = false;
+  for (u32 i = 0; i < halvekTestCallCount(); ++i) {
+    const tHalvekTestCall call = halvekTestCall(i);
+    traced |= call.kind == kHalvekTestPutPrefix && std::string(call.component) == "zudirod" &&
+              std::string(call.file) == "ssMain";
+  }
+  EXPECT_TRUE(traced) << "the failed load left no trace line of the component";
+#if defined(_WIN32)
+  EXPECT_EQ(module, nullptr) << "LoadLibrary succeeded for a module that registered nothing";
+#else
+  ASSERT_NE(module, nullptr);
+  i32 status = 0;
+  nKAPLO100::tClass::forName("nVELDRA100::tGenericStatusDescription", status);
+  EXPECT_EQ(status, nKAPLO100::kStatusUnknownClass);
+  ASSERT_TRUE(unloadModule(module));
+#endif
 }
 
 }  // namespace

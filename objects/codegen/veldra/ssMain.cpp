@@ -3,8 +3,10 @@
 #include <iterator>
 
 #include "classGlue.h"
+#include "halvek/trace.h"
 #include "iVariantData.h"
 #include "qel/memory.h"
+#include "report.h"
 #include "tConflictingAttributesStatusDescription.h"
 #include "tDeviceGUIDStatusDescription.h"
 #include "tGenericStatusDescription.h"
@@ -97,19 +99,31 @@ u32 countInitialisers(const tLifecycleAction* table, u32 size) {
   return count;
 }
 
+// A module that registered nothing says so once on the trace stream: on host the loader cannot
+// be told, so this line and the failing operations are all a client sees.
+void traceUnbuiltModule(u32 line) {
+  constexpr u32 kTraceLevel = 105;
+  constexpr nHALVEK100::tTraceType kTraceType = 0;
+  nHALVEK100::tTrace::getInstance(nullptr)
+      .putPrefix(kComponentName, 0, line, "ssMain", kTraceLevel, kTraceType)
+      .putf("no storage for the module's termination list: no class is registered")
+      .endl();
+}
+
 }  // namespace
 
-void runInitialisers(tLifecycleState& state, const tLifecycleAction* table, u32 size) {
+i32 runInitialisers(tLifecycleState& state, const tLifecycleAction* table, u32 size) {
   if (state.initialisationCount != 0) {
     ++state.initialisationCount;
-    return;
+    return 0;
   }
   state.tableRun = 1;
-  if (!reserveEntries(state, countInitialisers(table, size))) return;
+  if (!reserveEntries(state, countInitialisers(table, size))) return kQelStatusOutOfMemory;
   for (u32 i = 0; i < size; ++i) {
     if (table[i] != nullptr) table[i]();
   }
   freeEntries(state.reservedEntries);
+  return 0;
 }
 
 void runTerminationList(tLifecycleState& state) {
@@ -146,15 +160,20 @@ const tLifecycleState& getModuleLifecycleState() { return gModule; }
 i32 ssMain(i32 phase) {
   using namespace nVELDRA100;
   switch (phase) {
-    case 0:
-      runInitialisers(gModule, kModuleInitialisers, std::size(kModuleInitialisers));
+    case 0: {
+      const i32 built = runInitialisers(gModule, kModuleInitialisers,
+                                        static_cast<u32>(std::size(kModuleInitialisers)));
+      if (built < 0) {
+        traceUnbuiltModule(__LINE__);
+        return built;
+      }
       checkDependencyVersions();
-      break;
+      return 0;
+    }
     case 1:
       runTerminationList(gModule);
-      break;
+      return 0;
     default:
-      break;
+      return 0;
   }
-  return 0;
 }

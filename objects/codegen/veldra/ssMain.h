@@ -2,7 +2,8 @@
 // load and a termination list run at unload.
 //
 // Phase 0 runs the initialisers, then the dependency version checks; phase 1 runs the
-// termination list; every other phase does nothing. ssMain returns 0 for every phase.
+// termination list; every other phase does nothing. ssMain returns 0, except for a phase 0 that
+// could not build the static state (see below).
 //
 // The initialisation count says how often the static state has been asked for. A phase 0 that
 // finds it at 0 runs the table front to back: the first initialiser sets the count to 1, each
@@ -13,7 +14,10 @@
 //
 // Before the first step runs, room is made for one termination entry per initialiser, so that no
 // step can be left without its undo. When that room cannot be had, no step runs: the static state
-// stays unbuilt, the count stays 0, and nothing is held.
+// stays unbuilt, the count stays 0, and nothing is held. That phase 0 then writes one trace line
+// naming the component and returns kQelStatusOutOfMemory, so that the entry routine fails the
+// load (LoadLibrary fails on win32; on host, where dlopen cannot be failed, the trace line and
+// the errors of every later operation on the unregistered classes tell of it).
 //
 // Module state starts all zero and is plain data, so it does not depend on any static
 // constructor; the loader may run the entry routine before or after them.
@@ -44,9 +48,9 @@ struct tLifecycleState {
   tTerminationEntry* reservedEntries;  // room made for the table's entries, not yet used
 };
 
-// Phase 0 of `state` over the `size` initialisers at `table` (null entries are skipped).
-ZUDIROD_EXPORT void runInitialisers(tLifecycleState& state, const tLifecycleAction* table,
-                                    u32 size);
+// Phase 0 of `state` over the `size` initialisers at `table` (null entries are skipped). Returns
+// 0, or kQelStatusOutOfMemory when no room could be made and no step ran.
+ZUDIROD_EXPORT i32 runInitialisers(tLifecycleState& state, const tLifecycleAction* table, u32 size);
 
 // Phase 1 of `state`.
 ZUDIROD_EXPORT void runTerminationList(tLifecycleState& state);
