@@ -100,6 +100,13 @@ void findDevice(const tSSGUID& sought, tGuidSelector selector, iDevice*& device,
       iDeviceTree::getDeviceTree().getDevices(kPlatformFlags, 0, 0, status.plainStatus());
   tDeviceList devices = copyDeviceList(returned);
   _memDelete(returned.devices);
+  if (returned.failed != 0 || devices.failed != 0) {
+    // A list without storage says nothing of the devices: reporting "no device" would let the
+    // caller act on a device it wrongly believes gone.
+    status.setCode(kStatusContainerFailure, kComponentName, kSourceFile, __LINE__);
+    _memDelete(devices.devices);
+    return;
+  }
   for (u32 i = 0; i < devices.count; ++i) {
     if (carriesGuid(devices.devices[i], sought, selector, status)) {
       device = devices.devices[i];

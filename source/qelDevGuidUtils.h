@@ -40,7 +40,9 @@ ZUDIROD_EXPORT void convertSSGUIDToGUID(const tSSGUID& guid, _GUID& result,
 
 // The device whose `selector` attribute holds `guid`: the first one in the device tree's order
 // among the devices of the two kinds above. When there is none, `device` is null and `status`
-// receives the warning 50002. Failures met while examining a device are dropped.
+// receives the warning 50002. Failures met while examining a device are dropped. When the
+// tree's device list or the lookup's copy of it gets no storage, nothing can be examined:
+// `device` is null and `status` receives the error -50352, never the "no device" warning.
 ZUDIROD_EXPORT void getQelDeviceFromGuid(const tSSGUID& guid, tGuidSelector selector,
                                          iDevice*& device, nHALVEK100::tStatus2& status);
 ZUDIROD_EXPORT void getQelDeviceFromGuid(const nKAPLO100::tGUID& guid, tGuidSelector selector,

@@ -27,6 +27,7 @@ using zudirodTest::tAllocationFailure;
 constexpr i32 kNullDevice = -50004;
 constexpr i32 kNoGuidAttribute = -50104;
 constexpr i32 kNoDeviceWithGuid = 50002;
+constexpr i32 kContainerFailure = -50352;
 
 const tSSGUID kSought = {{0x00112233, 0x66774455, 0xBBAA9988, 0xFFEEDDCC}};
 const tSSGUID kOther = {{0x00112233, 0x66774455, 0xBBAA9988, 0xFFEEDDCD}};
@@ -341,19 +342,39 @@ TEST_F(DeviceGuidTest, LookupMissIsAWarning) {
   EXPECT_STREQ(status.getImplementationObject()->file, "qelDevGuidUtils");
 }
 
-TEST_F(DeviceGuidTest, LookupWithoutListStorageExaminesNothing) {
+// A list without storage is a shortage, not a missing device: the caller gets an error.
+TEST_F(DeviceGuidTest, LookupWithoutListStorageIsAnErrorNotAMiss) {
   addDevice(kDeviceKindDaq, kSought);
-  qelTestFailNextDeviceList();
+  for (i32 entry : {0, 6}) {
+    SCOPED_TRACE("status on entry " + std::to_string(entry));
+    qelTestFailNextDeviceList();
+    tStatus2 status;
+    setStatus(status, entry);
+    iDevice* found = nullptr;
+    nVELDRA100::getQelDeviceFromGuid(kSought, kGuidSelectorDevice, found, status);
+    EXPECT_EQ(found, nullptr);
+    EXPECT_EQ(status.getCode(), kContainerFailure);
+  }
+}
+
+// The record each device reports into starts as a copy of the caller's, so a warning the caller
+// holds reaches every device examined.
+TEST_F(DeviceGuidTest, DevicesSeeTheCallersWarning) {
+  iDevice* other = addDevice(kDeviceKindDaq, kOther);
+  iDevice* wanted = addDevice(kDeviceKindUser, kSought);
   tStatus2 status;
+  setStatus(status, 6);
   iDevice* found = nullptr;
   nVELDRA100::getQelDeviceFromGuid(kSought, kGuidSelectorDevice, found, status);
-  EXPECT_EQ(found, nullptr);
-  EXPECT_EQ(status.getCode(), kNoDeviceWithGuid);
+  EXPECT_EQ(found, wanted);
+  EXPECT_EQ(qelTestDeviceKindStatusOnEntry(other), 6);
+  EXPECT_EQ(qelTestDeviceKindStatusOnEntry(wanted), 6);
+  EXPECT_EQ(status.getCode(), 6);
 }
 
 // Every allocation of a lookup failing in turn: the tree's list (first) and the lookup's own
-// copy of it (second) leave nothing to examine; a record a device cannot allocate makes that
-// device fail, which the lookup keeps to itself. Either way nothing leaks.
+// copy of it (second) leave nothing to examine, which is an error; a record a device cannot
+// allocate makes that device fail, which the lookup keeps to itself. Either way nothing leaks.
 TEST_F(DeviceGuidTest, LookupSurvivesEveryAllocationFailing) {
   addDevice(kDeviceKindDaq, kOther);
   qelTestAddDevice(kDeviceKindUser);
@@ -369,8 +390,8 @@ TEST_F(DeviceGuidTest, LookupSurvivesEveryAllocationFailing) {
       failure.disarm();
       if (failure.nth() <= 2) {
         EXPECT_EQ(found, nullptr);
-      }
-      if (found == nullptr) {
+        EXPECT_EQ(status.getCode(), kContainerFailure);
+      } else if (found == nullptr) {
         EXPECT_EQ(status.getCode(), entry == 0 ? kNoDeviceWithGuid : entry);
       } else {
         EXPECT_EQ(found, wanted);

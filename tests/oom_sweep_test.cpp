@@ -66,6 +66,7 @@ typedef std::vector<u8> tBytes;
 struct tRun {
   bool reached;        // the armed failure was injected
   i32 liveAfterSetup;  // live allocations when the operation started
+  u32 nth;             // the allocation of the operation that was made to fail
 };
 
 struct tSweepRow {
@@ -81,7 +82,7 @@ tSweepRow row(std::string name, std::function<void(tState&)> setup,
               std::function<void(tState&, const tRun&)> check) {
   return {name, [=](u32 nth, bool andEveryLater) {
             const i32 liveAtStart = qelTestLiveAllocations();
-            tRun run{false, 0};
+            tRun run{false, 0, nth};
             {
               tState state;
               setup(state);
@@ -733,13 +734,17 @@ void addDevices(tDevices& s) {
   qelTestSetDeviceGuid(s.fallback, kGuidSelectorDevice, ssGuidOf(kGuidA));
 }
 
-// Failures met while examining a device are dropped: a device whose attribute could not be
-// read is skipped for the next one holding the GUID, and a lookup that could examine nothing
-// reports the warning for a miss.
+// The tree's device list and the lookup's copy of it are the first two allocations: without
+// either the lookup examines nothing and reports the shortage. Failures met while examining a
+// device are dropped: a device whose attribute could not be read is skipped for the next one
+// holding the GUID, and a lookup that skipped every holder reports the warning for a miss.
 void expectLookup(const tDevices& s, const tRun& run) {
   if (!run.reached) {
     EXPECT_EQ(s.found, s.wanted);
     EXPECT_EQ(s.status.getCode(), 0);
+  } else if (run.nth <= 2) {
+    EXPECT_EQ(s.found, nullptr);
+    EXPECT_EQ(s.status.getCode(), kStatusContainerFailure);
   } else if (s.found != nullptr) {
     EXPECT_TRUE(s.found == s.wanted || s.found == s.fallback);
     EXPECT_EQ(s.status.getCode(), 0);

@@ -1,6 +1,7 @@
 #include "qel/device.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -42,7 +43,12 @@ class tMemoryDevice : public iDevice {
 
   void setAttribute(u32 attribute, const tDeviceAttributeRecord* record, i32& status) override;
   tDeviceAttributeRecord* getAttribute(u32 attribute, i32& status) override;
-  u32 getDeviceKind(u32, i32& status) override { return status < 0 ? 0 : kind_; }
+  u32 getDeviceKind(u32, i32& status) override {
+    kindStatusOnEntry_.store(status, std::memory_order_relaxed);
+    return status < 0 ? 0 : kind_;
+  }
+
+  i32 kindStatusOnEntry() const { return kindStatusOnEntry_.load(std::memory_order_relaxed); }
 
  private:
   tAttribute* find(u32 attribute) {
@@ -55,6 +61,8 @@ class tMemoryDevice : public iDevice {
 
   u32 kind_;
   i32 statusCode_ = 0;
+  // Lookups on several threads may ask one device for its kind at once.
+  std::atomic<i32> kindStatusOnEntry_{0};
   // A device mostly carries one attribute. The first one is kept in the device itself, so that
   // a walk over a large tree reads no storage beside the devices; the others go to `more_`.
   bool hasFirst_ = false;
@@ -169,6 +177,10 @@ void qelTestSetAttributeStatus(iDevice* device, i32 code) {
 }
 
 void qelTestFailNextDeviceList() { memoryTree().failNextList(); }
+
+i32 qelTestDeviceKindStatusOnEntry(iDevice* device) {
+  return asMemoryDevice(device)->kindStatusOnEntry();
+}
 
 u32 qelTestAttributeWriteCount() { return memoryTree().writeCount(); }
 

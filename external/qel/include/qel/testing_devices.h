@@ -1,6 +1,7 @@
 // Test control of the platform layer's device tree: not part of the platform interface. Tests
 // fill the in-memory tree with devices, give them GUID attributes, make their attribute
-// operations fail, make a device list get no storage, and read back the writes devices got.
+// operations fail, make a device list get no storage, and read back the writes devices got and
+// the status their kind queries were given.
 //
 // The tree holds any number of devices, attributes per device and recorded writes. It keeps
 // them in growable storage of its own (standard containers), so none of this shows in the
@@ -34,6 +35,9 @@ QEL_EXPORT void qelTestSetAttributeStatus(iDevice* device, i32 code);
 
 // The next getDevices gets no storage for its list: the list comes back with its failure flag.
 QEL_EXPORT void qelTestFailNextDeviceList();
+
+// The status `device`'s latest getDeviceKind call received on entry (0 before any call).
+QEL_EXPORT i32 qelTestDeviceKindStatusOnEntry(iDevice* device);
 
 // One setAttribute call as the device received it, whatever its status was.
 struct tQelTestAttributeWrite {
