@@ -388,14 +388,20 @@ struct tHostileObject {
 
 TEST_F(ByteStreamTest, HostileObjectsGiveNoObject) {
   tSample* sample = newSample();
-  tBytes unclosed = objectBytesOf(*sample);
+  const tBytes named = objectBytesOf(*sample);
   destroy(sample);
+  tBytes unclosed = named;
   unclosed.back() = kTagU32;
+  // A nameless object, read while a class is registered under the empty name.
+  tClassImplementation unnamed("", &makeObject<tSample>, &destroyObject, &tSample::___classID);
+  const tBytes nameless =
+      objectHeader("") + tBytes(named.begin() + objectHeader(kSampleName).size(), named.end());
   const tHostileObject cases[] = {
       {"empty stream", {}, kStatusStreamTruncated},
       {"tag only", {kTagObjectBegin}, kStatusStreamTruncated},
       {"short name length", {kTagObjectBegin, 1, 0, 0}, kStatusStreamTruncated},
       {"huge name length", {kTagObjectBegin, 0xFF, 0xFF, 0xFF, 0xFF, 'x'}, kStatusStreamBadLength},
+      {"empty name", nameless, kStatusNoClassName},
       {"name longer than the limit", objectHeader(std::string(kMaxClassNameLength + 1, 'n')),
        kStatusStreamBadLength},
       {"unknown class", objectHeader("nobody::tNothing") + tBytes{kTagObjectEnd},

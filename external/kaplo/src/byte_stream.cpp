@@ -269,6 +269,11 @@ iExternalizable* tByteStreamReader::readObject(i32& status) {
     mergeStatus(status, kStatusStreamBadLength);
     return nullptr;
   }
+  // The writer never writes a nameless object, so the reader never makes one.
+  if (length == 0) {
+    mergeStatus(status, kStatusNoClassName);
+    return nullptr;
+  }
   char name[kMaxClassNameLength + 1];
   std::memcpy(name, data_ + position_, length);
   name[length] = '\0';
