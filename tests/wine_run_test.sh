@@ -12,8 +12,9 @@ trap 'rm -rf "$work"' EXIT
 # The stand-in: attempt N of a run behaves as the N-th word of $SCRIPT says (the last word goes on
 # repeating): "ok" copies its input to its output and exits 0; "segv" does the same and then dies
 # by SIGSEGV, as Wine now and then does after a program has finished; "silent" says a Wine-style
-# line and exits 1; "fault" reports an unhandled exception with its code; "quiet" exits 1 printing
-# nothing at all.
+# line and exits 1; "fault" reports an unhandled exception with its code; "divzero" and
+# "overflow" copy their input, then report an unhandled exception and exit with the low byte of
+# its code, which is also the status of a death by signal; "quiet" exits 1 printing nothing at all.
 cat >"$work/wine" <<'EOF'
 #!/usr/bin/env bash
 count=$(( $(cat "$COUNTER" 2>/dev/null || echo 0) + 1 ))
@@ -25,6 +26,8 @@ case $step in
   segv) cat; kill -SEGV $$ ;;
   silent) echo "wine: could not start the program" >&2; exit 1 ;;
   fault) echo "wine: Unhandled page fault on read access to 00000000" >&2; exit 5 ;;
+  divzero) cat; echo "wine: Unhandled exception: divide by zero in 32-bit code" >&2; exit 148 ;;
+  overflow) cat; echo "wine: Unhandled stack overflow at address 7BC4A2B8" >&2; exit 253 ;;
   quiet) exit 1 ;;
 esac
 EOF
@@ -40,6 +43,9 @@ cases=(
   "segv|139|3|input"
   "silent|1|3|"
   "fault ok|5|1|"
+  "divzero ok|148|1|input"
+  "overflow ok|253|1|input"
+  "segv divzero ok|148|2|input"
 )
 printf 'input' >"$work/input"
 for row in "${cases[@]}"; do
@@ -58,9 +64,16 @@ for row in "${cases[@]}"; do
   fi
   reported=$(grep -c '^wine-run: program.exe: .*starting it again' "$work/stderr")
   touch "$work/restarts.log"
-  logged=$(wc -l <"$work/restarts.log")
+  logged=$(grep -c 'starting it again' "$work/restarts.log")
   if ((reported != actual_attempts - 1 || logged != actual_attempts - 1)); then
     echo "FAIL [$script]: $reported restart(s) reported and $logged logged for" \
+      "$actual_attempts attempt(s)"
+    failures=$((failures + 1))
+  fi
+  # A pass that needed a restart is logged as such, and only such a pass.
+  passed_late=$(grep -c '^wine-run: program.exe: passed only after a restart' "$work/restarts.log")
+  if ((passed_late != (actual_status == 0 && actual_attempts > 1 ? 1 : 0))); then
+    echo "FAIL [$script]: logged $passed_late late pass(es) for status $actual_status after" \
       "$actual_attempts attempt(s)"
     failures=$((failures + 1))
   fi

@@ -104,7 +104,7 @@ if wants_leg win32; then install_cross_tools; fi
 
 # --- Legs ------------------------------------------------------------------------------------
 
-declare -A leg_result leg_detail leg_seconds
+declare -A leg_result leg_detail leg_seconds leg_note
 
 # Runs one step of a leg, echoing it first; its output goes to the terminal and the leg's log.
 step() {
@@ -178,13 +178,16 @@ prepare_wine() {
     step timeout 60 wine cmd /c exit
 }
 
-# Says how often tools/wine-run.sh had to start a test program again because Wine failed.
+# Says how often tools/wine-run.sh had to start a test program again because Wine failed, and
+# how many programs passed only after such a restart; the latter goes into the leg's summary.
 report_wine_restarts() {
-  local restarts
-  restarts=$(wc -l <"$WINE_RUN_LOG")
+  local restarts late
+  restarts=$(grep -c 'starting it again' "$WINE_RUN_LOG" || true)
+  late=$(grep -c 'passed only after a restart' "$WINE_RUN_LOG" || true)
   echo "test-all: Wine failed around a test program and it was started again $restarts time(s)" |
     tee -a "$log"
   if ((restarts > 0)); then tee -a "$log" <"$WINE_RUN_LOG"; fi
+  if ((late > 0)); then leg_note[win32]="; $late program(s) passed only after a restart"; fi
 }
 
 # Wine finds a DLL only beside the program or among its own, and with WINEDEBUG=-all a missing
@@ -351,7 +354,7 @@ done
 echo
 echo "=== Summary ==="
 for leg in $legs; do
-  printf '%-10s %-4s %5ss  %s\n' "$leg" "${leg_result[$leg]}" "${leg_seconds[$leg]}" \
-    "${leg_detail[$leg]}"
+  printf '%-10s %-4s %5ss  %s%s\n' "$leg" "${leg_result[$leg]}" "${leg_seconds[$leg]}" \
+    "${leg_detail[$leg]}" "${leg_note[$leg]:-}"
 done
 exit "$failed"

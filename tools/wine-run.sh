@@ -6,11 +6,16 @@
 #
 # On a heavily loaded machine Wine itself now and then fails around a program that did nothing
 # wrong: its process dies by a Unix signal after the program has finished, or it exits without
-# ever starting the program. Neither can come from the program: a fault in Win32 code comes back
-# as an exception code, and every program run here prints something of its own when it fails.
-# Such a run is started again, up to three attempts in all. Each new start is reported on standard
-# error, with the program's last line of output and what Wine printed, and appended to the file
-# WINE_RUN_LOG names, if any. A fault of the program fails every attempt alike.
+# ever starting the program. Such a run is started again, up to three attempts in all. Each new
+# start is reported on standard error, with the program's last line of output and what Wine
+# printed, and appended to the file WINE_RUN_LOG names, if any; a run that passes only after a
+# restart is logged there as such too.
+#
+# A fault of the program itself is never started again. Wine reports an unhandled Win32
+# exception with an "Unhandled ..." line and exits with the low byte of the exception code
+# (148 for an integer divide by zero, 253 for a stack overflow, 140 for an array-bounds fault,
+# 142 to 147 for floating-point faults), which overlaps the statuses of a death by signal: the
+# report decides, not the status.
 #
 # Standard input is replayed on each attempt when it is a regular file; otherwise the program
 # gets it as it stands.
@@ -22,11 +27,15 @@ out=$(mktemp)
 err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
 
-# Wine's own lines: its loader and preloader, and its debug channels ("0024:err:...").
+# Wine's report of an unhandled exception in the program.
+program_faulted() { grep -q 'Unhandled' "$err"; }
+
+# Wine's own lines: its loader and preloader, its client ("wine client error:0: recvmsg: ..."),
+# and its debug channels ("0024:err:...").
 only_wine_spoke() {
   [[ ! -s $out ]] || return 1
-  ! grep -q 'Unhandled' "$err" || return 1
-  ! grep -v -q -E '^(wine|preloader)( client)?:|^[0-9a-f]{4}:(err|fixme|warn|trace):' "$err"
+  ! grep -v -q -E '^(wine|preloader)( client)?( error:[0-9]+)?:|^[0-9a-f]{4}:(err|fixme|warn|trace):' \
+    "$err"
 }
 
 run_once() {
@@ -40,7 +49,9 @@ run_once() {
 for ((attempt = 1; ; ++attempt)); do
   run_once "$@"
   status=$?
-  if ((status > 128)); then
+  if program_faulted; then
+    break
+  elif ((status > 128)); then
     why="Wine died by signal $((status - 128))"
   elif ((status != 0)) && only_wine_spoke; then
     why="Wine exited $status without starting the program"
@@ -59,6 +70,9 @@ for ((attempt = 1; ; ++attempt)); do
   if [[ -n ${WINE_RUN_LOG:-} ]]; then echo "$report" >>"$WINE_RUN_LOG"; fi
 done
 
+if ((attempt > 1 && status == 0)) && [[ -n ${WINE_RUN_LOG:-} ]]; then
+  echo "wine-run: ${1##*/}: passed only after a restart ($attempt attempts)" >>"$WINE_RUN_LOG"
+fi
 cat "$out"
 cat "$err" >&2
 exit "$status"
