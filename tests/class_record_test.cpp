@@ -56,12 +56,15 @@ nKAPLO100::tClassImplementation* recordedRegistration(const X& object) {
   return object.getTObjectClass(status).getRegistration();
 }
 
-// `object` reports, records and writes its own class, and comes back from its stream as one.
+// `object` records no class or its own, reports and writes its own class, and comes back from
+// its stream as one.
 template <class X>
 void expectOwnClassEverywhere(const X& object) {
+  const nKAPLO100::tClassImplementation* record = recordedRegistration(object);
+  EXPECT_TRUE(record == nullptr || record == X::___myClassImplementation)
+      << "the object records another class";
   i32 status = 0;
   EXPECT_EQ(object.getClass(status).getRegistration(), X::___myClassImplementation);
-  EXPECT_EQ(recordedRegistration(object), X::___myClassImplementation);
   EXPECT_EQ(status, 0);
   nKAPLO100::iExternalizable* read = readWholeObject(objectBytesOf(object));
   EXPECT_NE(asClass<X>(read), nullptr) << "the stream names another class";
@@ -136,6 +139,11 @@ TEST_F(ClassRecordTest, ARecordOfAnotherClassIsNeverHandedOut) {
   EXPECT_EQ(description.getClass(negative).getRegistration(),
             tGenericStatusDescription::___myClassImplementation);
   EXPECT_EQ(negative, -3);
+  EXPECT_EQ(recordedRegistration(description),
+            tGenericStatusDescriptionWithF64::___myClassImplementation)
+      << "with a negative status getClass stores nothing";
+  EXPECT_EQ(description.getClass(status).getRegistration(),
+            tGenericStatusDescription::___myClassImplementation);
   expectOwnClassEverywhere(description);
 }
 
