@@ -76,7 +76,9 @@ class ClassRecordTest : public tLeakCheckedTest {};
 // Target class A, source class B, assigned through the tObject part both share.
 template <class A, class B>
 void expectRootAssignmentKeepsTheTargetsClass() {
-  SCOPED_TRACE(testing::Message() << A::___registeredName << " = " << B::___registeredName);
+  i32 status = 0;
+  SCOPED_TRACE(testing::Message() << A::staticGetClass(status).getName(status) << " = "
+                                  << B::staticGetClass(status).getName(status));
   A* target = madeByBroker<A>();
   B* source = madeByBroker<B>();
   ASSERT_NE(target, nullptr);
