@@ -67,10 +67,11 @@ class tString {
     return terminate();
   }
 
+  // Appends `units`, which may lie in this string.
   bool append(const Unit* units, u32 length) {
     if (length == 0) return true;
     if (static_cast<std::uint64_t>(size_) + length > kLimit) return tooLong();
-    if (size_ + length > capacity_ && !reserve(grownCapacity(size_ + length))) return false;
+    if (size_ + length > capacity_) return regrow(grownCapacity(size_ + length), units, length);
     std::memmove(data_ + size_, units, length * sizeof(Unit));
     size_ += length;
     return terminate();
@@ -82,13 +83,7 @@ class tString {
   bool reserve(u32 length) {
     if (length > kLimit) return tooLong();
     if (length <= capacity_) return true;
-    Unit* grown = tFailureFlagAllocator<Unit>::allocate(std::uint64_t{length} + 1, failureFlag_);
-    if (grown == nullptr) return false;
-    if (size_ > 0) std::memcpy(grown, data_, size_ * sizeof(Unit));
-    tFailureFlagAllocator<Unit>::deallocate(data_);
-    data_ = grown;
-    capacity_ = length;
-    return terminate();
+    return regrow(length, nullptr, 0);
   }
 
   // Sets the length to `length`; new units are zero.
@@ -125,6 +120,20 @@ class tString {
   static u32 grownCapacity(u32 needed) {
     const std::uint64_t doubled = std::uint64_t{needed} * 2;
     return doubled > kLimit ? needed : static_cast<u32>(doubled);
+  }
+
+  // Takes storage for `capacity` units and the terminator, holding the units and then `extra`,
+  // which is copied before the old storage is released since it may lie in it.
+  bool regrow(u32 capacity, const Unit* extra, u32 extraLength) {
+    Unit* grown = tFailureFlagAllocator<Unit>::allocate(std::uint64_t{capacity} + 1, failureFlag_);
+    if (grown == nullptr) return false;
+    if (size_ > 0) std::memcpy(grown, data_, size_ * sizeof(Unit));
+    if (extraLength > 0) std::memcpy(grown + size_, extra, extraLength * sizeof(Unit));
+    tFailureFlagAllocator<Unit>::deallocate(data_);
+    data_ = grown;
+    capacity_ = capacity;
+    size_ += extraLength;
+    return terminate();
   }
 
   bool tooLong() {

@@ -1,0 +1,441 @@
+// The component's containers, tVector and tString, on their own: copies of an element of the
+// container itself while it grows, assignment to itself, the failure flag through copies,
+// assignment and erasing, the 32-bit size limits, and storage refused by the platform layer.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "allocationSweep.h"
+#include "componentStrings.h"
+#include "leakCheckedTest.h"
+#include "qel/testing.h"
+#include "tFailureFlagAllocator.h"
+#include "tString.h"
+#include "tVector.h"
+
+namespace {
+
+using nVELDRA100::kMaxWideStringLength;
+using nVELDRA100::tFailureFlagAllocator;
+using nVELDRA100::tNarrowString;
+using nVELDRA100::tVector;
+using nVELDRA100::tWideString;
+using zudirodTest::failEachAllocationInTurn;
+using zudirodTest::tAllocationFailure;
+
+// The element kinds of the vector tests: a trivially copyable one, which growth moves with one
+// memcpy, and a string, which growth moves one by one, leaving each old element empty.
+struct tNumbers {
+  typedef u32 tElement;
+  typedef u32 tPlain;
+  static u32 make(u32 i) { return 0xA0000000u + i; }
+  static u32 plain(u32 element) { return element; }
+  static bool refusedCopy(u32) { return false; }
+};
+
+struct tTexts {
+  typedef tWideString tElement;
+  typedef std::u16string tPlain;
+  static tWideString make(u32 i) {
+    return zudirodTest::wide(std::u16string(i + 1, static_cast<char16_t>(u'a' + i % 26)));
+  }
+  static std::u16string plain(const tWideString& element) { return zudirodTest::plain(element); }
+  // A string whose copy got no storage: empty, with its own flag.
+  static bool refusedCopy(const tWideString& element) {
+    return element.empty() && element.failed();
+  }
+};
+
+template <class tKind>
+class VectorTest : public zudirodTest::tLeakCheckedTest {
+ protected:
+  typedef typename tKind::tElement tElement;
+  typedef tVector<tElement> tContainer;
+  typedef std::vector<typename tKind::tPlain> tPlains;
+
+  static tPlains plainOf(const tContainer& v) {
+    tPlains plains;
+    for (const tElement& element : v) plains.push_back(tKind::plain(element));
+    return plains;
+  }
+
+  // Four elements and no room for a fifth.
+  static tContainer full() {
+    tContainer v;
+    EXPECT_TRUE(v.reserve(4));
+    for (u32 i = 0; i < 4; ++i) EXPECT_TRUE(v.push_back(tKind::make(i)));
+    EXPECT_EQ(v.capacity(), v.size());
+    return v;
+  }
+
+  // Four elements and the failure flag, set by a fifth that got no storage.
+  static tContainer flagged() {
+    tContainer v = full();
+    const tElement fifth = tKind::make(4);
+    qelTestFailAllocation(1, false);
+    EXPECT_FALSE(v.push_back(fifth));
+    qelTestStopFailingAllocations();
+    EXPECT_TRUE(v.failed());
+    return v;
+  }
+};
+
+typedef ::testing::Types<tNumbers, tTexts> tElementKinds;
+TYPED_TEST_SUITE(VectorTest, tElementKinds);
+
+TYPED_TEST(VectorTest, GrowthCopiesAnElementOfTheVectorBeforeReleasingIt) {
+  typename TestFixture::tContainer v = TestFixture::full();
+  typename TestFixture::tPlains expected = TestFixture::plainOf(v);
+  ASSERT_TRUE(v.push_back(v[0]));
+  expected.push_back(expected[0]);
+  EXPECT_EQ(TestFixture::plainOf(v), expected);
+
+  typename TestFixture::tContainer doubled = TestFixture::full();
+  expected = TestFixture::plainOf(doubled);
+  const typename TestFixture::tPlains once = expected;
+  expected.insert(expected.end(), once.begin(), once.end());
+  ASSERT_TRUE(doubled.append(doubled.begin(), doubled.size()));
+  EXPECT_EQ(TestFixture::plainOf(doubled), expected);
+  EXPECT_FALSE(v.failed() || doubled.failed());
+}
+
+TYPED_TEST(VectorTest, AssignmentToItselfKeepsContentAndFlag) {
+  typename TestFixture::tContainer v = TestFixture::flagged();
+  const typename TestFixture::tPlains before = TestFixture::plainOf(v);
+  // NOLINTNEXTLINE(misc-redundant-expression): assignment to itself is under test.
+  v = v;
+  EXPECT_TRUE(v.assign(v));
+  EXPECT_EQ(TestFixture::plainOf(v), before);
+  EXPECT_TRUE(v.failed());
+}
+
+// Construction starts the flag at 0, a copy takes its source's, and nothing else moves it:
+// neither assignment in either direction, nor erasing, nor later operations that succeed.
+TYPED_TEST(VectorTest, FailureFlagFollowsCopiesAndStaysSet) {
+  typedef typename TestFixture::tContainer tContainer;
+  const tContainer clean = TestFixture::full();
+  const tContainer flagged = TestFixture::flagged();
+  EXPECT_EQ(tContainer().failureFlag(), 0);
+  EXPECT_EQ(clean.failureFlag(), 0);
+  EXPECT_EQ(flagged.failureFlag(), 1);
+
+  const tContainer copyOfClean(clean);
+  const tContainer copyOfFlagged(flagged);  // NOLINT(performance-unnecessary-copy-initialization)
+  EXPECT_EQ(copyOfClean.failureFlag(), 0);
+  EXPECT_EQ(copyOfFlagged.failureFlag(), 1);
+  EXPECT_EQ(TestFixture::plainOf(copyOfFlagged), TestFixture::plainOf(flagged));
+
+  tContainer cleanTarget;
+  cleanTarget = flagged;
+  EXPECT_EQ(cleanTarget.failureFlag(), 0);
+  EXPECT_EQ(TestFixture::plainOf(cleanTarget), TestFixture::plainOf(flagged));
+  tContainer flaggedTarget = flagged;
+  flaggedTarget = tContainer();
+  EXPECT_TRUE(flaggedTarget.empty());
+  EXPECT_EQ(flaggedTarget.failureFlag(), 1);
+  EXPECT_TRUE(flaggedTarget.assign(clean));
+  EXPECT_EQ(flaggedTarget.failureFlag(), 1);
+
+  tContainer erased = flagged;
+  EXPECT_TRUE(erased.resize(1));
+  EXPECT_EQ(erased.failureFlag(), 1);
+  erased.clear();
+  EXPECT_EQ(erased.failureFlag(), 1);
+  EXPECT_TRUE(erased.push_back(TypeParam::make(9)));
+  EXPECT_TRUE(erased.reserve(64));
+  EXPECT_EQ(erased.failureFlag(), 1);
+}
+
+// Each operation that needs storage, with the storage refused: it reports false, sets the flag
+// and leaves the elements as they were; the vector goes on working.
+TYPED_TEST(VectorTest, RefusedStorageLeavesTheElementsAndSetsTheFlag) {
+  typedef typename TestFixture::tContainer tContainer;
+  typedef typename TestFixture::tElement tElement;
+  typedef bool (*tOperation)(tContainer&, tElement&);
+  const struct {
+    const char* name;
+    tOperation operation;
+  } cases[] = {
+      {"push_back", [](tContainer& v, tElement& extra) { return v.push_back(extra); }},
+      {"push_back moved",
+       [](tContainer& v, tElement& extra) { return v.push_back(std::move(extra)); }},
+      {"append", [](tContainer& v, tElement& extra) { return v.append(&extra, 1); }},
+      {"reserve", [](tContainer& v, tElement&) { return v.reserve(5); }},
+      {"resize", [](tContainer& v, tElement&) { return v.resize(6); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    tContainer v = TestFixture::full();
+    const typename TestFixture::tPlains before = TestFixture::plainOf(v);
+    const u32 capacity = v.capacity();
+    tElement extra = TypeParam::make(7);
+    qelTestFailAllocation(1, false);
+    EXPECT_FALSE(c.operation(v, extra));
+    EXPECT_TRUE(qelTestInjectedFailureReached());
+    qelTestStopFailingAllocations();
+    EXPECT_TRUE(v.failed());
+    EXPECT_EQ(TestFixture::plainOf(v), before);
+    EXPECT_EQ(v.capacity(), capacity);
+    EXPECT_TRUE(c.operation(v, extra));
+    EXPECT_TRUE(v.failed());
+  }
+}
+
+// Copies by construction and by assignment with each allocation failing in turn: the copy is a
+// valid vector with no more elements than the source, flagged when its own storage was refused;
+// each element it holds is a copy of its counterpart or a copy that got no storage of its own;
+// nothing leaks.
+TYPED_TEST(VectorTest, CopiesSurviveEveryAllocationFailing) {
+  typedef typename TestFixture::tContainer tContainer;
+  const tContainer source = TestFixture::full();
+  const typename TestFixture::tPlains plains = TestFixture::plainOf(source);
+  const auto check = [&](const tContainer& copy, bool reached) {
+    if (!reached) {
+      EXPECT_EQ(TestFixture::plainOf(copy), plains);
+      EXPECT_FALSE(copy.failed());
+      return;
+    }
+    ASSERT_LE(copy.size(), plains.size());
+    if (copy.size() < plains.size()) {
+      EXPECT_TRUE(copy.failed());
+    }
+    for (u32 i = 0; i < copy.size(); ++i) {
+      EXPECT_TRUE(TypeParam::plain(copy[i]) == plains[i] || TypeParam::refusedCopy(copy[i])) << i;
+    }
+  };
+  failEachAllocationInTurn([&](tAllocationFailure& failure) {
+    failure.arm();
+    const tContainer copy(source);
+    check(copy, failure.disarm());
+  });
+  failEachAllocationInTurn([&](tAllocationFailure& failure) {
+    tContainer target;
+    ASSERT_TRUE(target.push_back(TypeParam::make(30)));
+    failure.arm();
+    target = source;
+    check(target, failure.disarm());
+  });
+}
+
+// A request whose size in bytes does not fit in 32 bits gets no storage and sets the flag; the
+// vector keeps its elements.
+TYPED_TEST(VectorTest, RequestsBeyond32BitsOfBytesSetTheFlag) {
+  typedef typename TestFixture::tContainer tContainer;
+  const u32 tooMany = static_cast<u32>(UINT32_MAX / sizeof(typename TypeParam::tElement) + 1);
+  for (const bool reserve : {true, false}) {
+    SCOPED_TRACE(reserve ? "reserve" : "resize");
+    tContainer v = TestFixture::full();
+    const typename TestFixture::tPlains before = TestFixture::plainOf(v);
+    const u32 requests = qelTestAllocationRequests();
+    EXPECT_FALSE(reserve ? v.reserve(tooMany) : v.resize(tooMany));
+    EXPECT_EQ(qelTestAllocationRequests(), requests) << "the platform layer was asked";
+    EXPECT_TRUE(v.failed());
+    EXPECT_EQ(TestFixture::plainOf(v), before);
+    EXPECT_TRUE(v.push_back(TypeParam::make(5)));
+  }
+}
+
+TEST(FailureFlagAllocatorTest, RequestsThatGetNoStorage) {
+  const struct {
+    std::uint64_t count;
+    bool arm;
+    u8 flag;
+  } cases[] = {
+      {0, false, 0},               // nothing asked for: no storage and no failure
+      {0x40000000, false, 1},      // 2^32 bytes
+      {0x100000000ull, false, 1},  // the count itself beyond 32 bits
+      {UINT64_MAX, false, 1},      // the bytes beyond 64 bits as well
+      {1, true, 1},                // refused by the platform layer
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    u8 flag = 0;
+    if (c.arm) qelTestFailAllocation(1, false);
+    EXPECT_EQ(tFailureFlagAllocator<u32>::allocate(c.count, flag), nullptr);
+    qelTestStopFailingAllocations();
+    EXPECT_EQ(flag, c.flag);
+  }
+  u8 flag = 1;
+  u32* storage = tFailureFlagAllocator<u32>::allocate(3, flag);
+  EXPECT_NE(storage, nullptr);
+  EXPECT_EQ(flag, 1) << "a success does not reset the flag";
+  tFailureFlagAllocator<u32>::deallocate(storage);
+}
+
+template <class tUnit>
+class StringTest : public zudirodTest::tLeakCheckedTest {
+ protected:
+  typedef nVELDRA100::tString<tUnit> tContainer;
+  typedef std::basic_string<tUnit> tPlain;
+
+  static tContainer make(const char* text) {
+    const std::string bytes(text);
+    const tPlain units(bytes.begin(), bytes.end());
+    return tContainer(units.data(), static_cast<u32>(units.size()));
+  }
+
+  static tPlain plainOf(const tContainer& s) {
+    EXPECT_EQ(s.c_str()[s.size()], 0) << "not terminated";
+    return tPlain(s.c_str(), s.size());
+  }
+
+  static tPlain plain(const char* text) {
+    const std::string bytes(text);
+    return tPlain(bytes.begin(), bytes.end());
+  }
+
+  // "abcd" and the failure flag, set by an append that got no storage.
+  static tContainer flagged() {
+    tContainer s = make("abcd");
+    qelTestFailAllocation(1, false);
+    EXPECT_FALSE(s.push_back('e'));
+    qelTestStopFailingAllocations();
+    EXPECT_TRUE(s.failed());
+    return s;
+  }
+};
+
+typedef ::testing::Types<char, char16_t> tUnits;
+TYPED_TEST_SUITE(StringTest, tUnits);
+
+TYPED_TEST(StringTest, GrowthCopiesUnitsOfTheStringBeforeReleasingThem) {
+  typename TestFixture::tContainer s = TestFixture::make("abcd");
+  ASSERT_TRUE(s.append(s.data(), s.size()));
+  EXPECT_EQ(TestFixture::plainOf(s), TestFixture::plain("abcdabcd"));
+  typename TestFixture::tContainer part = TestFixture::make("abcd");
+  ASSERT_TRUE(part.append(part.data() + 1, 2));
+  EXPECT_EQ(TestFixture::plainOf(part), TestFixture::plain("abcdbc"));
+  EXPECT_FALSE(s.failed() || part.failed());
+}
+
+TYPED_TEST(StringTest, AssignmentToItselfKeepsContentAndFlag) {
+  typename TestFixture::tContainer s = TestFixture::flagged();
+  // NOLINTNEXTLINE(misc-redundant-expression): assignment to itself is under test.
+  s = s;
+  EXPECT_EQ(TestFixture::plainOf(s), TestFixture::plain("abcd"));
+  EXPECT_TRUE(s.failed());
+}
+
+TYPED_TEST(StringTest, FailureFlagFollowsCopiesAndStaysSet) {
+  typedef typename TestFixture::tContainer tContainer;
+  const tContainer clean = TestFixture::make("xy");
+  const tContainer flagged = TestFixture::flagged();
+  EXPECT_EQ(tContainer().failureFlag(), 0);
+  EXPECT_EQ(clean.failureFlag(), 0);
+
+  const tContainer copyOfClean(clean);
+  const tContainer copyOfFlagged(flagged);  // NOLINT(performance-unnecessary-copy-initialization)
+  EXPECT_EQ(copyOfClean.failureFlag(), 0);
+  EXPECT_EQ(copyOfFlagged.failureFlag(), 1);
+  EXPECT_EQ(TestFixture::plainOf(copyOfFlagged), TestFixture::plain("abcd"));
+  tContainer copy(flagged);
+  const tContainer moved(std::move(copy));
+  EXPECT_EQ(moved.failureFlag(), 1);
+
+  tContainer cleanTarget;
+  cleanTarget = flagged;
+  EXPECT_EQ(cleanTarget.failureFlag(), 0);
+  EXPECT_EQ(TestFixture::plainOf(cleanTarget), TestFixture::plain("abcd"));
+  tContainer flaggedTarget = flagged;
+  flaggedTarget = clean;
+  EXPECT_EQ(TestFixture::plainOf(flaggedTarget), TestFixture::plain("xy"));
+  EXPECT_EQ(flaggedTarget.failureFlag(), 1);
+  EXPECT_TRUE(flaggedTarget.resize(1));
+  flaggedTarget.clear();
+  EXPECT_TRUE(flaggedTarget.append(clean.data(), clean.size()));
+  EXPECT_EQ(flaggedTarget.failureFlag(), 1);
+}
+
+// Storage refused: an append or a reserve leaves the units, an assignment leaves an empty
+// string, a copy is empty; all of them set the flag and stay terminated.
+TYPED_TEST(StringTest, RefusedStorageLeavesAValidStringAndSetsTheFlag) {
+  typedef typename TestFixture::tContainer tContainer;
+  const tContainer source = TestFixture::make("source text");
+  struct tCase {
+    const char* name;
+    const char* kept;
+    bool (*operation)(tContainer& s, const tContainer& source);
+  };
+  const tCase cases[] = {
+      {"append", "abcd",
+       [](tContainer& s, const tContainer& from) { return s.append(from.data(), from.size()); }},
+      {"reserve", "abcd", [](tContainer& s, const tContainer&) { return s.reserve(5); }},
+      {"resize", "abcd", [](tContainer& s, const tContainer&) { return s.resize(5); }},
+      {"assign", "",
+       [](tContainer& s, const tContainer& from) { return s.assign(from.data(), from.size()); }},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    tContainer s = TestFixture::make("abcd");
+    qelTestFailAllocation(1, false);
+    EXPECT_FALSE(c.operation(s, source));
+    EXPECT_TRUE(qelTestInjectedFailureReached());
+    qelTestStopFailingAllocations();
+    EXPECT_TRUE(s.failed());
+    EXPECT_EQ(TestFixture::plainOf(s), TestFixture::plain(c.kept));
+    EXPECT_TRUE(s.append(source.data(), source.size()));
+  }
+
+  qelTestFailAllocation(1, false);
+  const tContainer copy(source);
+  EXPECT_TRUE(qelTestInjectedFailureReached());
+  qelTestStopFailingAllocations();
+  EXPECT_TRUE(copy.failed());
+  EXPECT_EQ(TestFixture::plainOf(copy), TestFixture::plain(""));
+}
+
+TEST(StringLimitTest, NarrowStringBeyondItsLimitSetsTheFlag) {
+  tNarrowString s = zudirodTest::narrow("kept");
+  const u32 requests = qelTestAllocationRequests();
+  EXPECT_FALSE(s.reserve(UINT32_MAX));
+  EXPECT_FALSE(s.resize(UINT32_MAX));
+  EXPECT_EQ(qelTestAllocationRequests(), requests);
+  EXPECT_TRUE(s.failed());
+  EXPECT_EQ(std::string(s.c_str()), "kept");
+}
+
+// 0x7FFFFFFE units are still a wide string: the request goes to the platform layer, which here
+// refuses it, so that the test needs no 4 GB.
+TEST(StringLimitTest, WideStringOfTheLongestLengthIsAskedFor) {
+  const i32 live = qelTestLiveAllocations();
+  {
+    tWideString s = zudirodTest::wide(u"kept");
+    qelTestFailAllocation(1, true);
+    EXPECT_FALSE(s.reserve(kMaxWideStringLength));
+    EXPECT_FALSE(s.resize(kMaxWideStringLength));
+    EXPECT_TRUE(qelTestInjectedFailureReached());
+    qelTestStopFailingAllocations();
+    EXPECT_TRUE(s.failed());
+    EXPECT_EQ(zudirodTest::plain(s), u"kept");
+  }
+  EXPECT_EQ(qelTestLiveAllocations(), live);
+}
+
+// One unit more stops the system through ssHalt, whichever operation asks for it.
+TEST(StringLimitDeathTest, WideStringBeyondItsLimitHalts) {
+  const u32 tooLong = kMaxWideStringLength + 1;
+  EXPECT_DEATH(
+      {
+        tWideString s;
+        s.reserve(tooLong);
+      },
+      "ssHalt: wide string longer than 0x7FFFFFFE units");
+  EXPECT_DEATH(
+      {
+        tWideString s;
+        s.resize(tooLong);
+      },
+      "ssHalt");
+  EXPECT_DEATH(
+      {
+        tWideString s = zudirodTest::wide(u"x");
+        const tWideString unit = zudirodTest::wide(u"y");
+        s.append(unit.data(), kMaxWideStringLength);
+      },
+      "ssHalt");
+}
+
+}  // namespace
