@@ -325,4 +325,25 @@ TEST_F(GenericDescriptionF64Test, ReadWithEveryAllocationFailingInTurn) {
   expectReadSurvivesEveryAllocationFailing<tGenericStatusDescriptionWithF64>(make(0, kRich));
 }
 
+// The f64 vector is read before the base's values and status record: its refused storage must
+// still make the description invalid once the record has been read from the stream.
+TEST_F(GenericDescriptionF64Test, ReadWithTheF64StorageRefusedEndsInvalid) {
+  tGenericStatusDescriptionWithF64 source;
+  source.set(usage(1), 2.5);
+  const std::vector<u8> bytes = streamBytesOf(source);
+  tGenericStatusDescriptionWithF64 d;
+  tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
+  i32 status = 0;
+  qelTestFailAllocation(1, false);
+  d.readExternal(reader, status);
+  EXPECT_TRUE(qelTestInjectedFailureReached());
+  qelTestStopFailingAllocations();
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(reader.remaining(), 0u);
+  EXPECT_TRUE(d.getF64Vector().failed());
+  EXPECT_TRUE(f64sOf(d).empty());
+  EXPECT_EQ(d.isValid(), 0u);
+  EXPECT_EQ(d.getStatus().getCode(), nVELDRA100::kStatusContainerFailure);
+}
+
 }  // namespace
