@@ -112,6 +112,41 @@ TEST_F(GenericDescriptionStreamTest, NegativeStatusReadsNothing) {
   expectNegativeStatusReadsNothing(source, d, 5, contentsOf);
 }
 
+// A read that fails part way. Failing before the wide strings, it leaves them as they were;
+// failing inside them, it keeps only the strings read before the failure and stores nothing of
+// the failed read.
+TEST_F(GenericDescriptionStreamTest, FailedReadKeepsOrStopsTheWideStrings) {
+  tDescription rich;
+  fillRich(rich);
+  const std::vector<std::u16string> richStrings = contentsOf(rich).strings;
+  ASSERT_FALSE(richStrings.empty());
+  struct tCase {
+    const char* name;
+    tCalls script;
+    tContents expected;
+  };
+  const tCase cases[] = {
+      {"failing in the GUIDs",
+       {tStreamCall::u32(1), tStreamCall::i32(4), tStreamCall::u32(0), tStreamCall::u32(0),
+        tStreamCall::u32(1), tStreamCall::i32(9)},
+       {{}, {4}, {}, {}, {}, richStrings}},
+      {"failing at the second string",
+       concat(zeroCounts(4),
+              {tStreamCall::u32(2), tStreamCall::wide(u"kept"), tStreamCall::i32(5)}),
+       {{}, {}, {}, {}, {}, {u"kept"}}},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    tDescription d;
+    fillRich(d);
+    tScriptedReader reader(c.script);
+    i32 status = 0;
+    d.readExternal(reader, status);
+    EXPECT_EQ(status, tScriptedReader::kScriptMismatch);
+    EXPECT_EQ(contentsOf(d), c.expected);
+  }
+}
+
 // Written and read back into a description that held other content and an error: equal,
 // with the same bytes when written again.
 TEST_F(GenericDescriptionStreamTest, RoundTripsThroughByteStreams) {

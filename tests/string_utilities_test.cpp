@@ -1,4 +1,5 @@
-// Numbers to wide strings: the text against the C library (snprintf "%.16le" for f64), storage
+// Numbers to wide strings: the text against the C library (snprintf "%.16le" for f64) and, for
+// infinities and NaN, against the texts each target's C library writes; bytes to units; storage
 // failures reported as -50352 with nothing leaked, and the merge rule on a status that already
 // holds a code.
 #include <cfloat>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "_utilities.h"
 #include "qel/testing.h"
 #include "report.h"
 #include "stringUtilities.h"
@@ -20,6 +22,7 @@
 namespace {
 
 using nHALVEK100::tStatus2;
+using nVELDRA100::convertNarrowToWideString;
 using nVELDRA100::convertToWideString;
 using nVELDRA100::kStatusContainerFailure;
 using nVELDRA100::tWideString;
@@ -59,6 +62,22 @@ template <class Value>
   return ::testing::AssertionSuccess();
 }
 
+// Every byte becomes the unit of the same value, read as unsigned: 0xE9 is U+00E9, not 0xFFE9.
+TEST(ConvertNarrowToWideString, WidensEveryByteAsUnsigned) {
+  std::string bytes;
+  std::u16string units;
+  for (int b = 0; b <= 0xFF; ++b) {
+    bytes.push_back(static_cast<char>(b));
+    units.push_back(static_cast<char16_t>(b));
+  }
+  const nVELDRA100::tNarrowString source(bytes.data(), static_cast<u32>(bytes.size()));
+  tWideString target(u"replaced");
+  tStatus2 status;
+  convertNarrowToWideString(source, target, status);
+  EXPECT_EQ(status.getCode(), 0);
+  EXPECT_EQ(unitsOf(target), units);
+}
+
 TEST(ConvertToWideString, Integers) {
   EXPECT_TRUE(convertsTo(i32{0}, "0"));
   EXPECT_TRUE(convertsTo(i32{-5}, "-5"));
@@ -74,7 +93,6 @@ TEST(ConvertToWideString, Integers) {
 }
 
 TEST(ConvertToWideString, F64AsPrintfWritesIt) {
-  const double nan = std::numeric_limits<double>::quiet_NaN();
   const std::vector<double> values = {
       0.0,
       -0.0,
@@ -95,12 +113,6 @@ TEST(ConvertToWideString, F64AsPrintfWritesIt) {
       -std::numeric_limits<double>::denorm_min(),
       fromBits(0x000FFFFFFFFFFFFF),  // the largest subnormal
       fromBits(0x0000000000001234),
-      std::numeric_limits<double>::infinity(),
-      -std::numeric_limits<double>::infinity(),
-      nan,
-      -nan,
-      fromBits(0x7FF0000000000001),  // signalling NaN
-      fromBits(0xFFF8000000000123),
   };
   for (double value : values) EXPECT_TRUE(convertsTo(value, printed(value)));
 
@@ -109,8 +121,35 @@ TEST(ConvertToWideString, F64AsPrintfWritesIt) {
     std::uint64_t bits = random();
     if (i % 8 == 0) bits &= 0x800FFFFFFFFFFFFF;  // subnormals
     const double value = fromBits(bits);
+    if (!std::isfinite(value)) continue;  // the C library's own text: see below
     ASSERT_TRUE(convertsTo(value, printed(value))) << std::hex << bits;
   }
+}
+
+// Infinities and NaN come from the C library's own "%.16le", whose spelling is the target's:
+// these are the texts it writes on each. glibc shows the sign of a NaN, the printf of
+// mingw-w64 does not.
+#ifdef _WIN32
+constexpr const char* kNegativeNaN = "nan";
+#else
+constexpr const char* kNegativeNaN = "-nan";
+#endif
+
+TEST(ConvertToWideString, F64InfinitiesAndNaNAsTheTargetSpellsThem) {
+  const double infinity = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    double value;
+    const char* text;
+  } rows[] = {
+      {infinity, "inf"},
+      {-infinity, "-inf"},
+      {nan, "nan"},
+      {-nan, kNegativeNaN},
+      {fromBits(0x7FF0000000000001), "nan"},  // signalling
+      {fromBits(0xFFF8000000000123), kNegativeNaN},
+  };
+  for (const auto& row : rows) EXPECT_TRUE(convertsTo(row.value, row.text));
 }
 
 TEST(ConvertToWideString, F64TextHasTheFixedShape) {
