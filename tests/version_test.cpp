@@ -1,5 +1,6 @@
 // Version identity: the packed versions' text form, the component's versions, the range check
 // with its decision order and its trace, and the dependency checks run at load.
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,23 @@ TEST(SSVersionTest, TextFormShowsFieldsPhaseAndBuild) {
   EXPECT_EQ(text(0x01B1C000), "1.11.1f0");
   EXPECT_EQ(text(0x00000000), "0.0.0d0");
   EXPECT_EQ(text(0xFFFFFFFF), "255.15.15f16383");  // the longest form fills the 16 bytes
+}
+
+// The lines of version.cpp that report a failed check, in the order they stand in its text:
+// the range check without and with a component name, then the dependencies QEL, kaplo, halvek.
+enum tReport { kRangeUnnamed, kRangeNamed, kQel, kKaplo, kHalvek, kReports };
+
+std::vector<u32> reportingLines() {
+  std::ifstream source(ZUDIROD_VERSION_SOURCE);
+  EXPECT_TRUE(source.is_open()) << ZUDIROD_VERSION_SOURCE;
+  std::vector<u32> lines;
+  std::string text;
+  for (u32 number = 1; std::getline(source, text); ++number) {
+    if (text.find("reportFailedCheck(__LINE__") != std::string::npos) lines.push_back(number);
+  }
+  EXPECT_EQ(lines.size(), static_cast<std::size_t>(kReports));
+  lines.resize(kReports);
+  return lines;
 }
 
 // Captures the status library's calls and restores every library's version afterwards.
@@ -105,6 +123,7 @@ TEST_F(VersionTest, FailedCheckTracesWithoutComponentName) {
   EXPECT_EQ(status, -50000);
   const std::vector<tTracedCheck> checks = tracedChecks();
   ASSERT_EQ(checks.size(), 1u);
+  EXPECT_EQ(checks[0].line, reportingLines()[kRangeUnnamed]);
   EXPECT_EQ(checks[0].checkText, "CHECK(qelStatusIsNonfatal(status))");
   EXPECT_EQ(checks[0].traceText,
             "version check failed with status = -50000. The calling component desires the range "
@@ -117,6 +136,7 @@ TEST_F(VersionTest, FailedCheckTracesWithComponentName) {
   EXPECT_EQ(status, -50253);
   const std::vector<tTracedCheck> checks = tracedChecks();
   ASSERT_EQ(checks.size(), 1u);
+  EXPECT_EQ(checks[0].line, reportingLines()[kRangeNamed]);
   EXPECT_EQ(checks[0].checkText, "CHECK(qelStatusIsNonfatal(status))");
   EXPECT_EQ(checks[0].traceText,
             "version check failed with status = -50253. Component 'daqmx' desires the range "
@@ -130,7 +150,7 @@ TEST_F(VersionTest, CheckNotActedOnStopsAfterEvalCheck) {
   EXPECT_EQ(status, -50252);
   ASSERT_EQ(halvekTestCallCount(), 1u);
   zudirodTest::expectCheckArguments(halvekTestCall(0), kHalvekTestEvalCheck,
-                                    halvekTestCall(0).line);
+                                    reportingLines()[kRangeNamed]);
 }
 
 // Phase 0 runs the dependency checks every time; the phase 1 after it undoes its count.
@@ -162,8 +182,10 @@ TEST_F(VersionTest, EachMisfittingDependencyIsTracedAndTheNextStillChecked) {
             "version check against dependency 'kaplo' failed with status = -50253");
   EXPECT_EQ(checks[2].traceText,
             "version check against dependency 'halvek' failed with status = -50252");
-  EXPECT_NE(checks[0].line, checks[1].line);
-  EXPECT_NE(checks[1].line, checks[2].line);
+  const std::vector<u32> lines = reportingLines();
+  EXPECT_EQ(checks[0].line, lines[kQel]);
+  EXPECT_EQ(checks[1].line, lines[kKaplo]);
+  EXPECT_EQ(checks[2].line, lines[kHalvek]);
   EXPECT_EQ(kaploTestRegisteredClassCount(), registered) << "the module stays as it was";
 }
 
@@ -171,6 +193,7 @@ TEST_F(VersionTest, OneMisfitAmongFitsIsTheOnlyTrace) {
   kaploTestSetVersion(tSSVersion(0x00F0C000), tSSVersion(0x00100000));
   const std::vector<tTracedCheck> checks = checksOfOnePhase0();
   ASSERT_EQ(checks.size(), 1u);
+  EXPECT_EQ(checks[0].line, reportingLines()[kKaplo]);
   EXPECT_EQ(checks[0].traceText,
             "version check against dependency 'kaplo' failed with status = -50252");
 }
