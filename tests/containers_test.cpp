@@ -122,8 +122,10 @@ TYPED_TEST(VectorTest, FailureFlagFollowsCopiesAndStaysSet) {
   EXPECT_EQ(clean.failureFlag(), 0);
   EXPECT_EQ(flagged.failureFlag(), 1);
 
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is under test.
   const tContainer copyOfClean(clean);
-  const tContainer copyOfFlagged(flagged);  // NOLINT(performance-unnecessary-copy-initialization)
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is under test.
+  const tContainer copyOfFlagged(flagged);
   EXPECT_EQ(copyOfClean.failureFlag(), 0);
   EXPECT_EQ(copyOfFlagged.failureFlag(), 1);
   EXPECT_EQ(TestFixture::plainOf(copyOfFlagged), TestFixture::plainOf(flagged));
@@ -208,6 +210,7 @@ TYPED_TEST(VectorTest, CopiesSurviveEveryAllocationFailing) {
   };
   failEachAllocationInTurn([&](tAllocationFailure& failure) {
     failure.arm();
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is under test.
     const tContainer copy(source);
     check(copy, failure.disarm());
   });
@@ -326,8 +329,10 @@ TYPED_TEST(StringTest, FailureFlagFollowsCopiesAndStaysSet) {
   EXPECT_EQ(tContainer().failureFlag(), 0);
   EXPECT_EQ(clean.failureFlag(), 0);
 
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is under test.
   const tContainer copyOfClean(clean);
-  const tContainer copyOfFlagged(flagged);  // NOLINT(performance-unnecessary-copy-initialization)
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is under test.
+  const tContainer copyOfFlagged(flagged);
   EXPECT_EQ(copyOfClean.failureFlag(), 0);
   EXPECT_EQ(copyOfFlagged.failureFlag(), 1);
   EXPECT_EQ(TestFixture::plainOf(copyOfFlagged), TestFixture::plain("abcd"));
