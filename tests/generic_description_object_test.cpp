@@ -12,6 +12,7 @@
 #include "negativeStatus.h"
 #include "objectCasts.h"
 #include "qel/testing.h"
+#include "rogueClass.h"
 #include "tConflictingAttributesStatusDescription.h"
 #include "tGenericStatusDescription.h"
 #include "tGenericStatusDescriptionWithF64.h"
@@ -27,31 +28,6 @@ using nKAPLO100::tObject;
 using nVELDRA100::tConflictingAttributesStatusDescription;
 
 class GenericObjectTest : public tLeakCheckedTest {};
-
-// A class the broker delivers instead of the one asked for.
-class tForeign : public tObject {};
-tObject* makeForeign(i32& status) {
-  if (status < 0) return nullptr;
-  return new tForeign;
-}
-void destroyForeign(tObject* object, i32&) { delete object; }
-u32 gForeignIdentity;
-
-// While alive, X's registration makes tForeign objects under X's name.
-template <class X>
-class tRogueRegistration {
- public:
-  tRogueRegistration()
-      : rogue_(X::___registeredName, &makeForeign, &destroyForeign, &gForeignIdentity),
-        saved_(X::___myClassImplementation) {
-    X::___myClassImplementation = &rogue_;
-  }
-  ~tRogueRegistration() { X::___myClassImplementation = saved_; }
-
- private:
-  nKAPLO100::tClassImplementation rogue_;
-  nKAPLO100::tClassImplementation* saved_;
-};
 
 template <class X>
 void destroy(X* object) {
@@ -79,7 +55,7 @@ TEST_F(GenericObjectTest, CastsFollowTheChainToTheStatusLibrary) {
       {&iExternalizable::___classID, externalizable},
       {&tObject::___classID, &root},
       {&tConflictingAttributesStatusDescription::___classID, nullptr},
-      {&gForeignIdentity, nullptr},
+      {&tRogue::___classID, nullptr},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(root.___ZERAZADynamicCast(row.identity), row.expected);
