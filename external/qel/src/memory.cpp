@@ -1,5 +1,6 @@
 #include "qel/memory.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,15 +10,24 @@
 
 namespace {
 
-struct tAllocationState {
-  i32 live;
+// The counters every thread updates. Relaxed order is enough: each counter is read on its own,
+// and none orders any other memory.
+struct tAllocationCounters {
+  std::atomic<i32> live{0};
+  std::atomic<u32> requests{0};
+  std::atomic<std::uint64_t> liveBytes{0};
+  std::atomic<std::uint64_t> peakBytes{0};  // the most liveBytes reached since the last reset
+  std::atomic<std::uint64_t> bytesAtReset{0};
+};
+
+// Fault injection belongs to the thread that arms it: only that thread's own requests count
+// towards the armed failure and meet it, so other threads' allocations neither shift the sweep
+// of an operation nor fail in its place.
+struct tThreadInjection {
   u32 requests;
-  u32 failAt;  // request number that fails; 0 when nothing is armed
+  u32 failAt;  // the thread's request number that fails; 0 when nothing is armed
   bool failLater;
   bool reached;
-  std::uint64_t liveBytes;
-  std::uint64_t peakBytes;  // the most liveBytes reached since the last reset
-  std::uint64_t bytesAtReset;
 };
 
 // Every allocation carries its size in a header in front of the storage it hands out, so that
@@ -25,16 +35,30 @@ struct tAllocationState {
 // so the storage keeps malloc's alignment.
 constexpr std::size_t kHeaderSize = 16;
 
-tAllocationState gState;
+constexpr std::memory_order kRelaxed = std::memory_order_relaxed;
+
+// Constant-initialised, so that allocations made by other libraries' static constructors find
+// them ready; the thread's injection state starts disarmed.
+tAllocationCounters gCounters;
+thread_local tThreadInjection gThreadInjection;
 
 bool shouldFail() {
-  ++gState.requests;
-  if (gState.failAt == 0) return false;
-  if (gState.requests == gState.failAt || (gState.failLater && gState.requests > gState.failAt)) {
-    gState.reached = true;
+  gCounters.requests.fetch_add(1, kRelaxed);
+  tThreadInjection& injection = gThreadInjection;
+  ++injection.requests;
+  if (injection.failAt == 0) return false;
+  if (injection.requests == injection.failAt ||
+      (injection.failLater && injection.requests > injection.failAt)) {
+    injection.reached = true;
     return true;
   }
   return false;
+}
+
+void raisePeak(std::uint64_t liveBytes) {
+  std::uint64_t peak = gCounters.peakBytes.load(kRelaxed);
+  while (liveBytes > peak && !gCounters.peakBytes.compare_exchange_weak(peak, liveBytes, kRelaxed)) {
+  }
 }
 
 }  // namespace
@@ -47,9 +71,8 @@ void* _memNewUsingCRT(u32 size, tMemAllocationFlags /*flags*/, i32* status) {
     return nullptr;
   }
   std::memcpy(block, &size, sizeof size);
-  ++gState.live;
-  gState.liveBytes += size;
-  if (gState.liveBytes > gState.peakBytes) gState.peakBytes = gState.liveBytes;
+  gCounters.live.fetch_add(1, kRelaxed);
+  raisePeak(gCounters.liveBytes.fetch_add(size, kRelaxed) + size);
   return static_cast<unsigned char*>(block) + kHeaderSize;
 }
 
@@ -58,8 +81,8 @@ void _memDelete(void* storage) {
   unsigned char* block = static_cast<unsigned char*>(storage) - kHeaderSize;
   u32 size;
   std::memcpy(&size, block, sizeof size);
-  --gState.live;
-  gState.liveBytes -= size;
+  gCounters.live.fetch_sub(1, kRelaxed);
+  gCounters.liveBytes.fetch_sub(size, kRelaxed);
   std::free(block);
 }
 
@@ -67,29 +90,33 @@ void pimmCopyMemory(const void* source, void* destination, u32 size, u32, u32) {
   std::memmove(destination, source, size);
 }
 
-i32 qelTestLiveAllocations() { return gState.live; }
+i32 qelTestLiveAllocations() { return gCounters.live.load(kRelaxed); }
 
-u32 qelTestAllocationRequests() { return gState.requests; }
+u32 qelTestAllocationRequests() { return gCounters.requests.load(kRelaxed); }
 
 void qelTestFailAllocation(u32 nth, bool andEveryLater) {
-  gState.failAt = nth == 0 ? 0 : gState.requests + nth;
-  gState.failLater = andEveryLater;
-  gState.reached = false;
+  tThreadInjection& injection = gThreadInjection;
+  injection.failAt = nth == 0 ? 0 : injection.requests + nth;
+  injection.failLater = andEveryLater;
+  injection.reached = false;
 }
 
-bool qelTestInjectedFailureReached() { return gState.reached; }
+bool qelTestInjectedFailureReached() { return gThreadInjection.reached; }
 
 void qelTestResetPeak() {
-  gState.bytesAtReset = gState.liveBytes;
-  gState.peakBytes = gState.liveBytes;
+  const std::uint64_t liveBytes = gCounters.liveBytes.load(kRelaxed);
+  gCounters.bytesAtReset.store(liveBytes, kRelaxed);
+  gCounters.peakBytes.store(liveBytes, kRelaxed);
 }
 
 u32 qelTestPeakBytes() {
-  const std::uint64_t peak = gState.peakBytes - gState.bytesAtReset;
+  const std::uint64_t peak =
+      gCounters.peakBytes.load(kRelaxed) - gCounters.bytesAtReset.load(kRelaxed);
   return peak > UINT32_MAX ? UINT32_MAX : static_cast<u32>(peak);
 }
 
 void qelTestStopFailingAllocations() {
-  gState.failAt = 0;
-  gState.failLater = false;
+  tThreadInjection& injection = gThreadInjection;
+  injection.failAt = 0;
+  injection.failLater = false;
 }

@@ -1,5 +1,9 @@
 // Test control of the platform layer's memory: not part of the platform interface. Tests use it
 // to count live allocations and their peak in bytes, and to make allocations fail on purpose.
+//
+// The counts are the whole process's, kept by every thread at once. Fault injection is the
+// calling thread's own: a failure armed on one thread counts and fails only that thread's
+// allocation requests, so a sweep stays exact while other threads allocate.
 #ifndef QEL_TESTING_H_
 #define QEL_TESTING_H_
 
@@ -12,14 +16,14 @@ QEL_EXPORT i32 qelTestLiveAllocations();
 // Number of allocation requests since the process started (failed ones included).
 QEL_EXPORT u32 qelTestAllocationRequests();
 
-// Makes the `nth` allocation request from now fail (1 is the very next one). With
-// `andEveryLater`, every request after it fails too.
+// Makes the calling thread's `nth` allocation request from now fail (1 is the very next one).
+// With `andEveryLater`, every later request of the thread fails too.
 QEL_EXPORT void qelTestFailAllocation(u32 nth, bool andEveryLater);
 
-// Whether a failure armed by qelTestFailAllocation has been injected since it was armed.
+// Whether the failure the calling thread armed has been injected since it was armed.
 QEL_EXPORT bool qelTestInjectedFailureReached();
 
-// Disarms fault injection: allocations succeed again.
+// Disarms the calling thread's fault injection: its allocations succeed again.
 QEL_EXPORT void qelTestStopFailingAllocations();
 
 // Starts a new measurement of the peak: from now on qelTestPeakBytes counts from the bytes live
