@@ -9,11 +9,16 @@ namespace nKAPLO100 {
 
 tLibrary::tLibrary(const char* name) : name_(name), references_(0) {}
 
-void tLibrary::addRef() { ++references_; }
+void tLibrary::addRef() { references_.fetch_add(1, std::memory_order_relaxed); }
 
 void tLibrary::release() {
-  if (references_ > 0) --references_;
+  u32 count = references_.load(std::memory_order_relaxed);
+  while (count > 0 &&
+         !references_.compare_exchange_weak(count, count - 1, std::memory_order_acq_rel)) {
+  }
 }
+
+u32 tLibrary::getReferenceCount() const { return references_.load(std::memory_order_acquire); }
 
 tLibrary& tLibrary::registryLibrary() {
   static tLibrary library("kaplop");
@@ -24,23 +29,37 @@ tLibrary& tLibrary::registryLibrary() {
 
 tClass::tClass(tClassImplementation* registration, tLibrary* library)
     : registration_(registration), library_(library) {
-  if (library_ != nullptr) library_->addRef();
+  if (library != nullptr) library->addRef();
 }
 
-tClass::tClass(const tClass& other) : tClass(other.registration_, other.library_) {}
+tClass::tClass(const tClass& other) : tClass(other.getRegistration(), other.getLibrary()) {}
 
 tClass& tClass::operator=(const tClass& other) {
   // Take the new reference before dropping the old one, so that self-assignment is harmless.
-  if (other.library_ != nullptr) other.library_->addRef();
-  if (library_ != nullptr) library_->release();
-  registration_ = other.registration_;
-  library_ = other.library_;
+  // The exchange hands each replaced reference to exactly one releaser, even when threads store
+  // into the same handle at once.
+  tLibrary* library = other.getLibrary();
+  if (library != nullptr) library->addRef();
+  setRegistration(other.getRegistration());
+  tLibrary* replaced = library_.exchange(library, std::memory_order_acq_rel);
+  if (replaced != nullptr) replaced->release();
   return *this;
 }
 
 tClass::~tClass() {
-  if (library_ != nullptr) library_->release();
+  tLibrary* library = getLibrary();
+  if (library != nullptr) library->release();
 }
+
+tClassImplementation* tClass::getRegistration() const {
+  return registration_.load(std::memory_order_acquire);
+}
+
+void tClass::setRegistration(tClassImplementation* registration) {
+  registration_.store(registration, std::memory_order_release);
+}
+
+tLibrary* tClass::getLibrary() const { return library_.load(std::memory_order_acquire); }
 
 tClass tClass::forName(const char* name, i32& status) {
   if (status < 0) return tClass();
@@ -54,31 +73,34 @@ tClass tClass::forName(const char* name, i32& status) {
 
 const char* tClass::getName(i32& status) const {
   if (status < 0) return "";
-  if (registration_ == nullptr || registration_->getName() == nullptr) {
+  const tClassImplementation* registration = getRegistration();
+  if (registration == nullptr || registration->getName() == nullptr) {
     mergeStatus(status, kStatusNoRegistration);
     return "";
   }
-  return registration_->getName();
+  return registration->getName();
 }
 
 tObject* tClass::newInstance(i32& status) const {
   if (status < 0) return nullptr;
-  if (registration_ == nullptr || registration_->getFactory() == nullptr) {
+  const tClassImplementation* registration = getRegistration();
+  if (registration == nullptr || registration->getFactory() == nullptr) {
     mergeStatus(status, kStatusNoRegistration);
     return nullptr;
   }
-  tObject* object = registration_->getFactory()(status);
+  tObject* object = registration->getFactory()(status);
   if (object != nullptr) object->setTObjectClass(*this, status);
   return object;
 }
 
 void tClass::deleteInstance(tObject* object, i32& status) const {
-  if (registration_ == nullptr || registration_->getDestroyCallback() == nullptr) {
+  const tClassImplementation* registration = getRegistration();
+  if (registration == nullptr || registration->getDestroyCallback() == nullptr) {
     mergeStatus(status, kStatusNoRegistration);
     return;
   }
   // The callback decides what a negative status means for the object.
-  registration_->getDestroyCallback()(object, status);
+  registration->getDestroyCallback()(object, status);
 }
 
 }  // namespace nKAPLO100

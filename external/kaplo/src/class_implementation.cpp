@@ -1,4 +1,5 @@
 #include <cstring>
+#include <mutex>
 
 #include "kaplo/class.h"
 #include "kaplo/testing.h"
@@ -6,16 +7,20 @@
 namespace nKAPLO100 {
 
 // The registry: an intrusive list of registrations, newest first, so a later registration under
-// a name shadows an earlier one until it is withdrawn. The list head is constant-initialised,
-// so registrations made by other libraries' static constructors always find it ready.
+// a name shadows an earlier one until it is withdrawn. One lock guards the list, so that a
+// module's load or unload on one thread links and unlinks entries while other threads look
+// classes up. The list head and the lock are constant-initialised, so registrations made by
+// other libraries' static constructors always find them ready.
 class tRegistry {
  public:
   static void add(tClassImplementation* entry) {
+    const std::lock_guard<std::mutex> hold(lock_);
     entry->next_ = newest_;
     newest_ = entry;
   }
 
   static void remove(tClassImplementation* entry) {
+    const std::lock_guard<std::mutex> hold(lock_);
     for (tClassImplementation** link = &newest_; *link != nullptr; link = &(*link)->next_) {
       if (*link == entry) {
         *link = entry->next_;
@@ -25,29 +30,34 @@ class tRegistry {
   }
 
   static tClassImplementation* find(const char* name) {
+    const std::lock_guard<std::mutex> hold(lock_);
     for (tClassImplementation* entry = newest_; entry != nullptr; entry = entry->next_) {
       if (entry->name_ != nullptr && std::strcmp(entry->name_, name) == 0) return entry;
     }
     return nullptr;
   }
 
-  // The entry at `index`, newest first, or null.
-  static tClassImplementation* at(u32 index) {
+  // The name of the entry at `index`, newest first, or null.
+  static const char* nameAt(u32 index) {
+    const std::lock_guard<std::mutex> hold(lock_);
     tClassImplementation* entry = newest_;
     for (; entry != nullptr && index > 0; --index) entry = entry->next_;
-    return entry;
+    return entry != nullptr ? entry->name_ : nullptr;
   }
 
   static u32 count() {
+    const std::lock_guard<std::mutex> hold(lock_);
     u32 count = 0;
     for (tClassImplementation* entry = newest_; entry != nullptr; entry = entry->next_) ++count;
     return count;
   }
 
  private:
+  static std::mutex lock_;
   static tClassImplementation* newest_;
 };
 
+std::mutex tRegistry::lock_;
 tClassImplementation* tRegistry::newest_ = nullptr;
 
 tClassImplementation::tClassImplementation(const char* name, tFactory factory,
@@ -70,7 +80,4 @@ tClassImplementation* tClassImplementation::find(const char* name) {
 
 u32 kaploTestRegisteredClassCount() { return nKAPLO100::tRegistry::count(); }
 
-const char* kaploTestRegisteredClassName(u32 index) {
-  nKAPLO100::tClassImplementation* entry = nKAPLO100::tRegistry::at(index);
-  return entry != nullptr ? entry->getName() : nullptr;
-}
+const char* kaploTestRegisteredClassName(u32 index) { return nKAPLO100::tRegistry::nameAt(index); }

@@ -5,8 +5,19 @@
 // destroying it withdraws the class. A tClass is a handle on a registration together with an
 // optional reference on the library that provides it; copies of a handle share the library
 // by reference count.
+//
+// Every operation here is safe to call from many threads at once. The registry is guarded, so
+// a lookup sees a registration either whole or not at all while another thread registers or
+// withdraws a class; what a lookup found stays valid until its registrant withdraws it. A
+// library's reference count is atomic. A handle's two fields are read and written atomically,
+// and an assignment trades library references by exchange, so threads may copy one handle
+// while another stores into it: each sees the handle before or after the store. (An object's
+// class record is such a handle; getClass fills an empty one on first use, from whichever
+// thread asks first.)
 #ifndef KAPLO_CLASS_H_
 #define KAPLO_CLASS_H_
+
+#include <atomic>
 
 #include "kaplo/export.h"
 #include "qel/types.h"
@@ -30,8 +41,9 @@ class KAPLO_EXPORT tLibrary {
   tLibrary& operator=(const tLibrary&) = delete;
 
   void addRef();
+  // Drops one reference; a count of 0 stays 0.
   void release();
-  u32 getReferenceCount() const { return references_; }
+  u32 getReferenceCount() const;
   const char* getName() const { return name_; }
 
   // The library record that tClass::forName hands out with the classes it finds.
@@ -39,7 +51,7 @@ class KAPLO_EXPORT tLibrary {
 
  private:
   const char* name_;
-  u32 references_;
+  std::atomic<u32> references_;
 };
 
 class KAPLO_EXPORT tClassImplementation {
@@ -91,13 +103,13 @@ class KAPLO_EXPORT tClass {
   // Hands `object` to the registered destroy callback.
   void deleteInstance(tObject* object, i32& status) const;
 
-  tClassImplementation* getRegistration() const { return registration_; }
-  void setRegistration(tClassImplementation* registration) { registration_ = registration; }
-  tLibrary* getLibrary() const { return library_; }
+  tClassImplementation* getRegistration() const;
+  void setRegistration(tClassImplementation* registration);
+  tLibrary* getLibrary() const;
 
  private:
-  tClassImplementation* registration_;
-  tLibrary* library_;
+  std::atomic<tClassImplementation*> registration_;
+  std::atomic<tLibrary*> library_;
 };
 
 }  // namespace nKAPLO100
