@@ -8,33 +8,32 @@ namespace nHALVEK100 {
 
 namespace {
 
-// The default stream, zero-initialised: an empty line.
-tTrace gTrace;
+// The default stream, one per thread, so that lines built on different threads at once never
+// mix. Zero-initialised: an empty line.
+thread_local tTrace gTrace;
 
 const char* orEmpty(const char* text) { return text != nullptr ? text : ""; }
 
 }  // namespace
 
 tTrace& tTrace::getInstance(const char* channel) {
-  tHalvekTestCall* call = recordCall(kHalvekTestGetInstance);
-  if (call != nullptr) {
-    call->nullChannel = channel == nullptr;
-    copyText(call->text, sizeof call->text, channel);
-  }
+  recordCall(kHalvekTestGetInstance, [&](tHalvekTestCall& call) {
+    call.nullChannel = channel == nullptr;
+    copyText(call.text, sizeof call.text, channel);
+  });
   return gTrace;
 }
 
 tTrace& tTrace::putPrefix(const char* component, u32 version, u32 line, const char* file, u32 level,
                           tTraceType type) {
-  tHalvekTestCall* call = recordCall(kHalvekTestPutPrefix);
-  if (call != nullptr) {
-    copyText(call->component, sizeof call->component, component);
-    call->version = version;
-    call->line = line;
-    copyText(call->file, sizeof call->file, file);
-    call->level = level;
-    call->traceType = type;
-  }
+  recordCall(kHalvekTestPutPrefix, [&](tHalvekTestCall& call) {
+    copyText(call.component, sizeof call.component, component);
+    call.version = version;
+    call.line = line;
+    copyText(call.file, sizeof call.file, file);
+    call.level = level;
+    call.traceType = type;
+  });
   length_ = 0;
   text_[0] = '\0';
   append("%s %s(%u): ", orEmpty(component), orEmpty(file), static_cast<unsigned>(line));
@@ -48,14 +47,16 @@ tTrace& tTrace::putf(const char* format, ...) {
   va_start(values, format);
   appendList(format, values);
   va_end(values);
-  tHalvekTestCall* call = recordCall(kHalvekTestPutf);
-  if (call != nullptr) copyText(call->text, sizeof call->text, text_ + start);
+  recordCall(kHalvekTestPutf, [&](tHalvekTestCall& call) {
+    copyText(call.text, sizeof call.text, text_ + start);
+  });
   return *this;
 }
 
 tTrace& tTrace::endl() {
-  tHalvekTestCall* call = recordCall(kHalvekTestEndl);
-  if (call != nullptr) copyText(call->text, sizeof call->text, text_ + bodyStart_);
+  recordCall(kHalvekTestEndl, [&](tHalvekTestCall& call) {
+    copyText(call.text, sizeof call.text, text_ + bodyStart_);
+  });
   if (!isCapturing()) {
     std::fprintf(stderr, "%s\n", text_);
     std::fflush(stderr);

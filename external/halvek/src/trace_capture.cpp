@@ -1,15 +1,19 @@
 #include "trace_capture.h"
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
-// Zero at load: not capturing, evalCheck answering true (the flag says "answer false").
+// Zero at load: not capturing, evalCheck answering true (the flag says "answer false"). The
+// flags are read on every call and so are atomic; the kept calls are guarded by the lock.
 struct tCapture {
-  bool capturing;
-  bool evalCheckAnswersFalse;
-  u32 count;
-  tHalvekTestCall calls[kHalvekTestMaxCalls];
+  std::atomic<bool> capturing{false};
+  std::atomic<bool> evalCheckAnswersFalse{false};
+  std::mutex lock;
+  u32 count = 0;
+  tHalvekTestCall calls[kHalvekTestMaxCalls] = {};
 };
 
 tCapture gCapture;
@@ -18,16 +22,13 @@ tCapture gCapture;
 
 namespace nHALVEK100 {
 
-bool isCapturing() { return gCapture.capturing; }
+bool isCapturing() { return gCapture.capturing.load(std::memory_order_acquire); }
 
-tHalvekTestCall* recordCall(tHalvekTestCallKind kind) {
-  if (!gCapture.capturing) return nullptr;
+void keepCall(const tHalvekTestCall& call) {
+  const std::lock_guard<std::mutex> hold(gCapture.lock);
+  if (!gCapture.capturing.load(std::memory_order_relaxed)) return;
   const u32 index = gCapture.count++;
-  if (index >= kHalvekTestMaxCalls) return nullptr;
-  tHalvekTestCall* call = &gCapture.calls[index];
-  std::memset(call, 0, sizeof *call);
-  call->kind = kind;
-  return call;
+  if (index < kHalvekTestMaxCalls) gCapture.calls[index] = call;
 }
 
 void copyText(char* field, u32 size, const char* text) {
@@ -36,20 +37,29 @@ void copyText(char* field, u32 size, const char* text) {
   field[size - 1] = '\0';
 }
 
-bool evalCheckAnswer() { return !gCapture.evalCheckAnswersFalse; }
+bool evalCheckAnswer() {
+  return !gCapture.evalCheckAnswersFalse.load(std::memory_order_relaxed);
+}
 
 }  // namespace nHALVEK100
 
 void halvekTestCaptureTrace(bool capture) {
-  gCapture.capturing = capture;
+  const std::lock_guard<std::mutex> hold(gCapture.lock);
   if (capture) gCapture.count = 0;
+  gCapture.capturing.store(capture, std::memory_order_release);
 }
 
-u32 halvekTestCallCount() { return gCapture.count; }
+u32 halvekTestCallCount() {
+  const std::lock_guard<std::mutex> hold(gCapture.lock);
+  return gCapture.count;
+}
 
 tHalvekTestCall halvekTestCall(u32 index) {
+  const std::lock_guard<std::mutex> hold(gCapture.lock);
   if (index < gCapture.count && index < kHalvekTestMaxCalls) return gCapture.calls[index];
   return tHalvekTestCall{};
 }
 
-void halvekTestSetEvalCheckAnswer(bool answer) { gCapture.evalCheckAnswersFalse = !answer; }
+void halvekTestSetEvalCheckAnswer(bool answer) {
+  gCapture.evalCheckAnswersFalse.store(!answer, std::memory_order_relaxed);
+}

@@ -3,7 +3,9 @@
 // writes it out, to standard error unless a test captures it (halvek/testing_trace.h).
 //
 // The stream keeps the line being built in fixed storage (kMaxTraceLineLength bytes; longer text
-// is cut short), allocates nothing and is ready before any static constructor runs.
+// is cut short), allocates nothing and is ready before any static constructor runs. Each thread
+// builds its lines in a stream of its own, so threads may trace at once; a finished line is
+// written out whole.
 #ifndef HALVEK_TRACE_H_
 #define HALVEK_TRACE_H_
 
@@ -20,7 +22,8 @@ constexpr u32 kMaxTraceLineLength = 511;
 
 class HALVEK_EXPORT tTrace {
  public:
-  // The trace stream of `channel`; null names the default stream, the only one this library has.
+  // The calling thread's trace stream of `channel`; null names the default stream, the only one
+  // this library has.
   static tTrace& getInstance(const char* channel);
 
   // Starts a new line from (component, version, line, file) at `level` with `type`; a line left
