@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <mutex>
 #include <new>
+#include <shared_mutex>
 #include <vector>
 
 #include "qel/testing_devices.h"
@@ -70,34 +72,51 @@ class tMemoryDevice : public iDevice {
   std::vector<tAttribute> more_;
 };
 
+// Many threads read the tree and its devices at once. One reader-writer lock guards the whole
+// tree: reads (lists, attribute reads) share it; whatever changes the tree, a device or the
+// recorded writes holds it alone. A device's kind never changes and is read without it.
 class tMemoryDeviceTree : public iDeviceTree {
  public:
+  typedef std::shared_lock<std::shared_mutex> tReading;
+  typedef std::lock_guard<std::shared_mutex> tChanging;
+
   tDeviceList getDevices(tMemAllocationFlags listFlags, u32, u32, i32& status) override;
 
   void reset() {
+    const tChanging hold(lock_);
     devices_.clear();
     failNextList_ = false;
     writes_.clear();
   }
 
   iDevice* add(u32 kind) {
+    const tChanging hold(lock_);
     devices_.emplace_back(kind);
     return &devices_.back();
   }
 
   void failNextList() { failNextList_ = true; }
 
+  // Held by every read and change of a device.
+  std::shared_mutex& lock() { return lock_; }
+
+  // Called with the lock held alone.
   void recordWrite(const tQelTestAttributeWrite& write) { writes_.push_back(write); }
-  u32 writeCount() const { return static_cast<u32>(writes_.size()); }
-  tQelTestAttributeWrite write(u32 index) const {
+  u32 writeCount() {
+    const tReading hold(lock_);
+    return static_cast<u32>(writes_.size());
+  }
+  tQelTestAttributeWrite write(u32 index) {
+    const tReading hold(lock_);
     return index < writes_.size() ? writes_[index] : tQelTestAttributeWrite{};
   }
 
  private:
+  std::shared_mutex lock_;
   // A deque keeps every device in place as the tree grows, so the pointers handed out stay
   // valid until the next reset.
   std::deque<tMemoryDevice> devices_;
-  bool failNextList_ = false;
+  std::atomic<bool> failNextList_{false};
   std::vector<tQelTestAttributeWrite> writes_;
 };
 
@@ -109,6 +128,7 @@ tMemoryDeviceTree& memoryTree() {
 void tMemoryDevice::setAttribute(u32 attribute, const tDeviceAttributeRecord* record, i32& status) {
   tQelTestAttributeWrite write = {this, attribute, status, {}};
   if (record != nullptr) write.record = *record;
+  const tMemoryDeviceTree::tChanging hold(memoryTree().lock());
   memoryTree().recordWrite(write);
   if (status < 0) return;
   mergeCode(status, statusCode_);
@@ -118,27 +138,33 @@ void tMemoryDevice::setAttribute(u32 attribute, const tDeviceAttributeRecord* re
 
 tDeviceAttributeRecord* tMemoryDevice::getAttribute(u32 attribute, i32& status) {
   if (status < 0) return nullptr;
-  mergeCode(status, statusCode_);
-  const tAttribute* found = find(attribute);
-  if (found == nullptr) return nullptr;
+  tDeviceAttributeRecord record;
+  {
+    const tMemoryDeviceTree::tReading hold(memoryTree().lock());
+    mergeCode(status, statusCode_);
+    const tAttribute* found = find(attribute);
+    if (found == nullptr) return nullptr;
+    record = found->record;
+  }
   void* storage = _memNewUsingCRT(sizeof(tDeviceAttributeRecord), kRecordFlags, &status);
   if (storage == nullptr) return nullptr;
-  return new (storage) tDeviceAttributeRecord(found->record);
+  return new (storage) tDeviceAttributeRecord(record);
 }
 
 tDeviceList tMemoryDeviceTree::getDevices(tMemAllocationFlags listFlags, u32, u32, i32& status) {
   tDeviceList list = {0, 0, 0, nullptr};
   if (status < 0) return list;
+  const tReading hold(lock_);
   // Lists grow in blocks of four entries; the entries past the devices are null. A list whose
   // size in bytes does not fit the allocator's 32-bit size gets no storage.
   const std::uint64_t count = devices_.size();
   const std::uint64_t capacity = (count + 3) / 4 * 4;
   const std::uint64_t bytes = capacity * sizeof(iDevice*);
   void* storage = nullptr;
-  if (!failNextList_ && bytes <= UINT32_MAX) {
+  const bool failThisList = failNextList_.load() && failNextList_.exchange(false);
+  if (!failThisList && bytes <= UINT32_MAX) {
     storage = _memNewUsingCRT(static_cast<u32>(bytes), listFlags, nullptr);
   }
-  failNextList_ = false;
   if (storage == nullptr) {
     list.failed = 1;
     return list;
@@ -169,10 +195,12 @@ iDevice* qelTestAddDevice(u32 kind) { return memoryTree().add(kind); }
 void qelTestSetDeviceGuid(iDevice* device, u32 attribute, const tSSGUID& guid) {
   tDeviceAttributeRecord record = {0, sizeof guid, {}};
   std::memcpy(record.data, guid.word, sizeof guid);
+  const tMemoryDeviceTree::tChanging hold(memoryTree().lock());
   asMemoryDevice(device)->store(attribute, record);
 }
 
 void qelTestSetAttributeStatus(iDevice* device, i32 code) {
+  const tMemoryDeviceTree::tChanging hold(memoryTree().lock());
   asMemoryDevice(device)->setStatusCode(code);
 }
 

@@ -1,17 +1,22 @@
 #include "qel/eventlog.h"
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
 
 #include "qel/testing_lifecycle.h"
 
 namespace {
 
 // The log keeps its calls in fixed storage, zero at load, so modules can log from their entry
-// routines whatever order the loader runs them in.
+// routines whatever order the loader runs them in. Modules load and unload on threads of their
+// own: the lock guards the kept calls, and the observer is called outside it, so that it may
+// read the log.
 struct tEventLog {
-  u32 count;
-  tQelTestEventLogCall calls[kQelTestMaxEventLogCalls];
-  tQelTestEventLogObserver observer;
+  std::mutex lock;
+  u32 count = 0;
+  tQelTestEventLogCall calls[kQelTestMaxEventLogCalls] = {};
+  std::atomic<tQelTestEventLogObserver> observer{nullptr};
 };
 
 tEventLog gLog;
@@ -27,29 +32,39 @@ void copyText(char (&field)[kSize], const char* text) {
 
 i32 pkgModulePackageEventLog(i32 phase, const char* moduleFileName, const char* buildString,
                              const char* entryName, tPackageEntryFunction entryFunction) {
-  if (gLog.count < kQelTestMaxEventLogCalls) {
-    tQelTestEventLogCall& call = gLog.calls[gLog.count];
-    call.phase = phase;
-    copyText(call.moduleFileName, moduleFileName);
-    copyText(call.buildString, buildString);
-    copyText(call.entryName, entryName);
-    call.entryFunction = entryFunction;
+  tQelTestEventLogCall call = {};
+  call.phase = phase;
+  copyText(call.moduleFileName, moduleFileName);
+  copyText(call.buildString, buildString);
+  copyText(call.entryName, entryName);
+  call.entryFunction = entryFunction;
+  {
+    const std::lock_guard<std::mutex> hold(gLog.lock);
+    if (gLog.count < kQelTestMaxEventLogCalls) gLog.calls[gLog.count] = call;
+    ++gLog.count;
   }
-  ++gLog.count;
-  if (gLog.observer != nullptr) gLog.observer(phase);
+  const tQelTestEventLogObserver observer = gLog.observer.load(std::memory_order_acquire);
+  if (observer != nullptr) observer(phase);
   return 0;
 }
 
 void qelTestResetEventLog() {
+  const std::lock_guard<std::mutex> hold(gLog.lock);
   gLog.count = 0;
   std::memset(gLog.calls, 0, sizeof gLog.calls);
 }
 
-u32 qelTestEventLogCallCount() { return gLog.count; }
+u32 qelTestEventLogCallCount() {
+  const std::lock_guard<std::mutex> hold(gLog.lock);
+  return gLog.count;
+}
 
 tQelTestEventLogCall qelTestEventLogCall(u32 index) {
+  const std::lock_guard<std::mutex> hold(gLog.lock);
   if (index < gLog.count && index < kQelTestMaxEventLogCalls) return gLog.calls[index];
   return tQelTestEventLogCall{};
 }
 
-void qelTestWatchEventLog(tQelTestEventLogObserver observer) { gLog.observer = observer; }
+void qelTestWatchEventLog(tQelTestEventLogObserver observer) {
+  gLog.observer.store(observer, std::memory_order_release);
+}

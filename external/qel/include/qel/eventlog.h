@@ -1,6 +1,6 @@
 // The package event log of the platform layer: every module reports each phase of its load and
 // unload here, with its file name, its build string, the name of its phase dispatcher and the
-// dispatcher itself.
+// dispatcher itself. Modules may log from many threads at once.
 #ifndef QEL_EVENTLOG_H_
 #define QEL_EVENTLOG_H_
 

@@ -8,6 +8,8 @@
 // live-allocation count or meets injected allocation failures. Only what the tree hands to
 // callers (device lists, attribute records) comes from _memNewUsingCRT. The platform layer is
 // built without exceptions: should that storage of its own run out, the program aborts.
+//
+// The tree, its devices and these calls are safe to use from many threads at once.
 #ifndef QEL_TESTING_DEVICES_H_
 #define QEL_TESTING_DEVICES_H_
 
