@@ -22,9 +22,22 @@ function(zudirod_library name)
   endif()
 endfunction()
 
+if(ZUDIROD_SANITIZE AND ZUDIROD_TSAN)
+  message(FATAL_ERROR "ZUDIROD_SANITIZE and ZUDIROD_TSAN exclude each other: ThreadSanitizer "
+                      "cannot run beside AddressSanitizer")
+endif()
+
 if(ZUDIROD_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+# ThreadSanitizer sees a race only where both accesses are instrumented: every library and test
+# of the tree, GoogleTest included (tests/CMakeLists.txt builds it from source then), gets the
+# same flags.
+if(ZUDIROD_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
 endif()
 
 if(WIN32)
