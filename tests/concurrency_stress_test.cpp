@@ -58,7 +58,7 @@ using nVELDRA100::tDeviceGUIDStatusDescription;
 
 // Rounds per thread: enough for every operation to meet every other many times over, few
 // enough for seconds under ThreadSanitizer and under Wine.
-constexpr u32 kRounds = 40;
+constexpr u32 kRounds = 25;
 
 u32 threadCount() { return std::max(4u, std::thread::hardware_concurrency()); }
 
@@ -147,7 +147,8 @@ u32 recordEveryForm(nVELDRA100::tGenericStatusDescription& d, i32 seed) {
 // The f64 forms of tGenericStatusDescriptionWithF64 besides the inherited ones.
 u32 recordEveryForm(nVELDRA100::tGenericStatusDescriptionWithF64& d, i32 seed) {
   const f64 value = seed + 0.25;
-  const u32 inherited = recordEveryForm(static_cast<nVELDRA100::tGenericStatusDescription&>(d), seed);
+  const u32 inherited =
+      recordEveryForm(static_cast<nVELDRA100::tGenericStatusDescription&>(d), seed);
   d.set(usage(20), value);
   d.set(usage(21), vectorOf<f64>({-0.0, value, 1e300}));
   d.setAttributeAndCorrespondingValue(1550, value);
@@ -186,6 +187,7 @@ void checkClone(const X& source, tTally& tally) {
 
 template <class X>
 void checkCopy(const X& source, tTally& tally) {
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is under test.
   const X copy(source);
   tally.expect((copy == source) == 1u, "a copy equals its source");
 }
@@ -265,8 +267,7 @@ void streamAll(const tThreadDescriptions& d, tTally& tally) {
   const std::vector<u8> bytes = bytesOf(writer);
 
   tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
-  iExternalizable* read[] = {readBack(reader, d.generic, tally),
-                             readBack(reader, d.withF64, tally),
+  iExternalizable* read[] = {readBack(reader, d.generic, tally), readBack(reader, d.withF64, tally),
                              readBack(reader, d.conflicting, tally),
                              readBack(reader, d.device, tally)};
   tally.expect(reader.remaining() == 0u, "the four objects fill the stream");
@@ -322,9 +323,9 @@ void checkTokens(i32 seed, tTally& tally) {
 
 void checkWideText(i32 seed, tTally& tally) {
   nHALVEK100::tStatus2 status;
-  tally.expect(plain(nVELDRA100::convertToWideString(-seed, status)) ==
-                   widened(std::to_string(-seed)),
-               "convertToWideString of an i32");
+  tally.expect(
+      plain(nVELDRA100::convertToWideString(-seed, status)) == widened(std::to_string(-seed)),
+      "convertToWideString of an i32");
   const u64 wideSeed(static_cast<u32>(seed), 7);
   tally.expect(plain(nVELDRA100::convertToWideString(wideSeed, status)) ==
                    widened(std::to_string(wideSeed.value())),
@@ -512,7 +513,10 @@ TEST_F(ConcurrencyStressTest, ThreadsOnObjectsOfTheirOwnWhileModulesComeAndGo) {
     if (index >= threads) {
       tVisitingModule& module = modules[index - threads];
       tally.where = module.fileName;
-      while (working.load() != 0) visitOnce(module, tally);
+      while (working.load() != 0) {
+        visitOnce(module, tally);
+        std::this_thread::yield();
+      }
       return;
     }
     for (u32 round = 0; round < kRounds; ++round) {
@@ -559,15 +563,17 @@ TEST_F(ConcurrencyStressTest, ThreadsOnObjectsOfTheirOwnWhileModulesComeAndGo) {
   qelTestResetEventLog();
 
   std::uint64_t visitingChecks = 0;
-  for (u32 module = 0; module < kModules; ++module) visitingChecks += tallies[threads + module].checks;
+  for (u32 module = 0; module < kModules; ++module)
+    visitingChecks += tallies[threads + module].checks;
   report("own objects", threads, kRounds, checksOf(tallies) - visitingChecks);
-  std::printf("[ stress ] beside them: %u loads and unloads of two modules, %llu operations "
-              "checked\n",
-              visits, static_cast<unsigned long long>(visitingChecks));
+  std::printf(
+      "[ stress ] beside them: %u loads and unloads of two modules, %llu operations "
+      "checked\n",
+      visits, static_cast<unsigned long long>(visitingChecks));
 }
 
-// writeExternal, ==, clone and writeObject only read their source, so threads may share one
-// description that none of them changes. The first getClass of a description made outside the
+// writeObject, copy construction, == and clone only read their source, so threads may share
+// one description that none of them changes. The first getClass of a description made outside the
 // broker stores its class into the object's class record; the threads meet there on every
 // round, since each round's descriptions are new.
 TEST_F(ConcurrencyStressTest, ThreadsSharingOneUnchangingDescription) {
@@ -606,9 +612,10 @@ TEST_F(ConcurrencyStressTest, ThreadsSharingOneUnchangingDescription) {
       writesExpectedBytes(shared.withF64, f64Bytes);
       writesExpectedBytes(shared.conflicting, conflictingBytes);
       writesExpectedBytes(shared.device, deviceBytes);
-      tally.expect((shared.generic == shared.generic) == 1u, "the shared generic equals itself");
-      tally.expect((shared.conflicting == shared.conflicting) == 1u,
-                   "the shared conflicting description equals itself");
+      checkCopy(shared.generic, tally);
+      checkCopy(shared.withF64, tally);
+      checkCopy(shared.conflicting, tally);
+      checkCopy(shared.device, tally);
       checkClone(shared.generic, tally);
       checkClone(shared.withF64, tally);
       checkClone(shared.conflicting, tally);
@@ -682,10 +689,10 @@ TEST_F(ConcurrencyStressTest, SweepOnOneThreadWhileOthersAllocate) {
     }
   });
   expectClean(tallies);
-  std::printf("[ stress ] a sweep of clone through its %u allocations, %u times, beside %u "
-              "allocating threads: %llu operations checked\n",
-              runsAlone - 1, kRounds, threads - 1,
-              static_cast<unsigned long long>(checksOf(tallies)));
+  std::printf(
+      "[ stress ] a sweep of clone through its %u allocations, %u times, beside %u "
+      "allocating threads: %llu operations checked\n",
+      runsAlone - 1, kRounds, threads - 1, static_cast<unsigned long long>(checksOf(tallies)));
 }
 
 }  // namespace

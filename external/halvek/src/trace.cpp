@@ -47,9 +47,8 @@ tTrace& tTrace::putf(const char* format, ...) {
   va_start(values, format);
   appendList(format, values);
   va_end(values);
-  recordCall(kHalvekTestPutf, [&](tHalvekTestCall& call) {
-    copyText(call.text, sizeof call.text, text_ + start);
-  });
+  recordCall(kHalvekTestPutf,
+             [&](tHalvekTestCall& call) { copyText(call.text, sizeof call.text, text_ + start); });
   return *this;
 }
 

@@ -37,9 +37,7 @@ void copyText(char* field, u32 size, const char* text) {
   field[size - 1] = '\0';
 }
 
-bool evalCheckAnswer() {
-  return !gCapture.evalCheckAnswersFalse.load(std::memory_order_relaxed);
-}
+bool evalCheckAnswer() { return !gCapture.evalCheckAnswersFalse.load(std::memory_order_relaxed); }
 
 }  // namespace nHALVEK100
 

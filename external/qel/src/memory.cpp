@@ -57,7 +57,8 @@ bool shouldFail() {
 
 void raisePeak(std::uint64_t liveBytes) {
   std::uint64_t peak = gCounters.peakBytes.load(kRelaxed);
-  while (liveBytes > peak && !gCounters.peakBytes.compare_exchange_weak(peak, liveBytes, kRelaxed)) {
+  while (liveBytes > peak &&
+         !gCounters.peakBytes.compare_exchange_weak(peak, liveBytes, kRelaxed)) {
   }
 }
 
