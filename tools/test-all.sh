@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds and tests the whole tree on Debian 12: the presets host, host-asan and win32, each in its
-# own build/<preset> directory, then the host tests under valgrind (leg valgrind) and the fuzz
-# targets built with libFuzzer (leg fuzz, preset fuzz). Build tools that are missing are installed
-# first with apt-get (run as root, or as a user with sudo).
+# Builds and tests the whole tree on Debian 12: the presets host, host-asan, host-tsan and win32,
+# each in its own build/<preset> directory, then the host tests under valgrind (leg valgrind) and
+# the fuzz targets built with libFuzzer (leg fuzz, preset fuzz). Build tools that are missing are
+# installed first with apt-get (run as root, or as a user with sudo).
 #
-#   tools/test-all.sh                      all five legs
+#   tools/test-all.sh                      all six legs
 #   ZUDIROD_LEGS="host win32" tools/test-all.sh   only the legs named
 #   ZUDIROD_FUZZ_SECONDS=600 tools/test-all.sh    fuzz each target longer (60 s by default)
 #
@@ -14,14 +14,17 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-legs=${ZUDIROD_LEGS:-host host-asan win32 valgrind fuzz}
+legs=${ZUDIROD_LEGS:-host host-asan host-tsan win32 valgrind fuzz}
 jobs=$(nproc)
 export WINEDEBUG=-all
 
 for leg in $legs; do
   case $leg in
-    host | host-asan | win32 | valgrind | fuzz) ;;
-    *) echo "test-all: unknown leg '$leg' (known: host host-asan win32 valgrind fuzz)" >&2 && exit 2 ;;
+    host | host-asan | host-tsan | win32 | valgrind | fuzz) ;;
+    *)
+      echo "test-all: unknown leg '$leg' (known: host host-asan host-tsan win32 valgrind fuzz)" >&2
+      exit 2
+      ;;
   esac
 done
 
@@ -299,7 +302,7 @@ run_fuzz() {
 run_leg() {
   local preset=$1
   case $preset in
-    host | host-asan)
+    host | host-asan | host-tsan)
       configure_and_build "$preset" || return 1
       run_tests "$preset" || return 1
       # One short run of the benchmarks, which exits non-zero when an output differs from its
