@@ -14,16 +14,15 @@ namespace {
 // and none orders any other memory.
 struct tAllocationCounters {
   std::atomic<i32> live{0};
-  std::atomic<u32> requests{0};
   std::atomic<std::uint64_t> liveBytes{0};
   std::atomic<std::uint64_t> peakBytes{0};  // the most liveBytes reached since the last reset
   std::atomic<std::uint64_t> bytesAtReset{0};
 };
 
-// Fault injection belongs to the thread that arms it: only that thread's own requests count
-// towards the armed failure and meet it, so other threads' allocations neither shift the sweep
-// of an operation nor fail in its place.
-struct tThreadInjection {
+// Request counts and fault injection belong to each thread: only a thread's own requests count
+// towards the failure it armed and meet it, so other threads' allocations neither shift the
+// sweep of an operation nor fail in its place.
+struct tThreadRequests {
   u32 requests;
   u32 failAt;  // the thread's request number that fails; 0 when nothing is armed
   bool failLater;
@@ -40,16 +39,14 @@ constexpr std::memory_order kRelaxed = std::memory_order_relaxed;
 // Constant-initialised, so that allocations made by other libraries' static constructors find
 // them ready; the thread's injection state starts disarmed.
 tAllocationCounters gCounters;
-thread_local tThreadInjection gThreadInjection;
+thread_local tThreadRequests gThreadRequests;
 
 bool shouldFail() {
-  gCounters.requests.fetch_add(1, kRelaxed);
-  tThreadInjection& injection = gThreadInjection;
-  ++injection.requests;
-  if (injection.failAt == 0) return false;
-  if (injection.requests == injection.failAt ||
-      (injection.failLater && injection.requests > injection.failAt)) {
-    injection.reached = true;
+  tThreadRequests& thread = gThreadRequests;
+  ++thread.requests;
+  if (thread.failAt == 0) return false;
+  if (thread.requests == thread.failAt || (thread.failLater && thread.requests > thread.failAt)) {
+    thread.reached = true;
     return true;
   }
   return false;
@@ -93,16 +90,16 @@ void pimmCopyMemory(const void* source, void* destination, u32 size, u32, u32) {
 
 i32 qelTestLiveAllocations() { return gCounters.live.load(kRelaxed); }
 
-u32 qelTestAllocationRequests() { return gCounters.requests.load(kRelaxed); }
+u32 qelTestAllocationRequests() { return gThreadRequests.requests; }
 
 void qelTestFailAllocation(u32 nth, bool andEveryLater) {
-  tThreadInjection& injection = gThreadInjection;
-  injection.failAt = nth == 0 ? 0 : injection.requests + nth;
-  injection.failLater = andEveryLater;
-  injection.reached = false;
+  tThreadRequests& thread = gThreadRequests;
+  thread.failAt = nth == 0 ? 0 : thread.requests + nth;
+  thread.failLater = andEveryLater;
+  thread.reached = false;
 }
 
-bool qelTestInjectedFailureReached() { return gThreadInjection.reached; }
+bool qelTestInjectedFailureReached() { return gThreadRequests.reached; }
 
 void qelTestResetPeak() {
   const std::uint64_t liveBytes = gCounters.liveBytes.load(kRelaxed);
@@ -117,7 +114,7 @@ u32 qelTestPeakBytes() {
 }
 
 void qelTestStopFailingAllocations() {
-  tThreadInjection& injection = gThreadInjection;
-  injection.failAt = 0;
-  injection.failLater = false;
+  tThreadRequests& thread = gThreadRequests;
+  thread.failAt = 0;
+  thread.failLater = false;
 }

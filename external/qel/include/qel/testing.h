@@ -1,9 +1,9 @@
 // Test control of the platform layer's memory: not part of the platform interface. Tests use it
 // to count live allocations and their peak in bytes, and to make allocations fail on purpose.
 //
-// The counts are the whole process's, kept by every thread at once. Fault injection is the
-// calling thread's own: a failure armed on one thread counts and fails only that thread's
-// allocation requests, so a sweep stays exact while other threads allocate.
+// The live counts are the whole process's, kept by every thread at once. Request counts and
+// fault injection are the calling thread's own: a failure armed on one thread counts and fails
+// only that thread's allocation requests, so a sweep stays exact while other threads allocate.
 #ifndef QEL_TESTING_H_
 #define QEL_TESTING_H_
 
@@ -13,7 +13,7 @@
 // Number of allocations made by _memNewUsingCRT and not yet released.
 QEL_EXPORT i32 qelTestLiveAllocations();
 
-// Number of allocation requests since the process started (failed ones included).
+// Number of allocation requests the calling thread has made (failed ones included).
 QEL_EXPORT u32 qelTestAllocationRequests();
 
 // Makes the calling thread's `nth` allocation request from now fail (1 is the very next one).
