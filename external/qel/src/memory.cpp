@@ -11,12 +11,13 @@
 namespace {
 
 // The counters every thread updates. Relaxed order is enough: each counter is read on its own,
-// and none orders any other memory.
+// and none orders any other memory. Bytes are counted only once a test has started measuring
+// the peak, so that an allocation otherwise costs one atomic update.
 struct tAllocationCounters {
   std::atomic<i32> live{0};
-  std::atomic<std::uint64_t> liveBytes{0};
-  std::atomic<std::uint64_t> peakBytes{0};  // the most liveBytes reached since the last reset
-  std::atomic<std::uint64_t> bytesAtReset{0};
+  std::atomic<bool> measuring{false};
+  std::atomic<std::int64_t> bytesSinceReset{0};  // may go below 0: older blocks released
+  std::atomic<std::int64_t> peakSinceReset{0};   // the most bytesSinceReset reached
 };
 
 // Request counts and fault injection belong to each thread: only a thread's own requests count
@@ -52,10 +53,11 @@ bool shouldFail() {
   return false;
 }
 
-void raisePeak(std::uint64_t liveBytes) {
-  std::uint64_t peak = gCounters.peakBytes.load(kRelaxed);
-  while (liveBytes > peak &&
-         !gCounters.peakBytes.compare_exchange_weak(peak, liveBytes, kRelaxed)) {
+void countBytes(std::int64_t change) {
+  if (!gCounters.measuring.load(kRelaxed)) return;
+  const std::int64_t bytes = gCounters.bytesSinceReset.fetch_add(change, kRelaxed) + change;
+  std::int64_t peak = gCounters.peakSinceReset.load(kRelaxed);
+  while (bytes > peak && !gCounters.peakSinceReset.compare_exchange_weak(peak, bytes, kRelaxed)) {
   }
 }
 
@@ -70,7 +72,7 @@ void* _memNewUsingCRT(u32 size, tMemAllocationFlags /*flags*/, i32* status) {
   }
   std::memcpy(block, &size, sizeof size);
   gCounters.live.fetch_add(1, kRelaxed);
-  raisePeak(gCounters.liveBytes.fetch_add(size, kRelaxed) + size);
+  countBytes(size);
   return static_cast<unsigned char*>(block) + kHeaderSize;
 }
 
@@ -80,7 +82,7 @@ void _memDelete(void* storage) {
   u32 size;
   std::memcpy(&size, block, sizeof size);
   gCounters.live.fetch_sub(1, kRelaxed);
-  gCounters.liveBytes.fetch_sub(size, kRelaxed);
+  countBytes(-static_cast<std::int64_t>(size));
   std::free(block);
 }
 
@@ -102,15 +104,14 @@ void qelTestFailAllocation(u32 nth, bool andEveryLater) {
 bool qelTestInjectedFailureReached() { return gThreadRequests.reached; }
 
 void qelTestResetPeak() {
-  const std::uint64_t liveBytes = gCounters.liveBytes.load(kRelaxed);
-  gCounters.bytesAtReset.store(liveBytes, kRelaxed);
-  gCounters.peakBytes.store(liveBytes, kRelaxed);
+  gCounters.bytesSinceReset.store(0, kRelaxed);
+  gCounters.peakSinceReset.store(0, kRelaxed);
+  gCounters.measuring.store(true, kRelaxed);
 }
 
 u32 qelTestPeakBytes() {
-  const std::uint64_t peak =
-      gCounters.peakBytes.load(kRelaxed) - gCounters.bytesAtReset.load(kRelaxed);
-  return peak > UINT32_MAX ? UINT32_MAX : static_cast<u32>(peak);
+  const std::int64_t peak = gCounters.peakSinceReset.load(kRelaxed);
+  return peak > static_cast<std::int64_t>(UINT32_MAX) ? UINT32_MAX : static_cast<u32>(peak);
 }
 
 void qelTestStopFailingAllocations() {

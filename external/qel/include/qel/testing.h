@@ -27,11 +27,12 @@ QEL_EXPORT bool qelTestInjectedFailureReached();
 QEL_EXPORT void qelTestStopFailingAllocations();
 
 // Starts a new measurement of the peak: from now on qelTestPeakBytes counts from the bytes live
-// at this call.
+// at this call. Until the first call nothing is measured.
 QEL_EXPORT void qelTestResetPeak();
 
 // The most bytes live at once since qelTestResetPeak, above those live when it was called
-// (requested sizes, without the allocator's own overhead); 0xFFFFFFFF at most.
+// (requested sizes, without the allocator's own overhead); 0xFFFFFFFF at most, 0 before the
+// first qelTestResetPeak.
 QEL_EXPORT u32 qelTestPeakBytes();
 
 #endif  // QEL_TESTING_H_
