@@ -81,11 +81,12 @@ u32 tByteCursor::getU32(u32 at) const {
          static_cast<u32>(data_[at + 2]) << 16 | static_cast<u32>(data_[at + 3]) << 24;
 }
 
-bool tByteCursor::fail(u32 offset, const std::string& message) {
+bool tByteCursor::fail(u32 offset, const std::string& message, bool cutShort) {
   if (!failed_) {
     failed_ = true;
     error_.offset = offset;
     error_.message = message;
+    error_.cutShort = cutShort;
   }
   return false;
 }
@@ -93,12 +94,13 @@ bool tByteCursor::fail(u32 offset, const std::string& message) {
 bool tByteCursor::expect(u8 tag, u32 length, const std::string& what) {
   const std::string expected = "expected " + what + " (" + describeTag(tag) + ")";
   u8 found;
-  if (!peekTag(found)) return fail(position_, expected + ", but the stream ends there");
+  if (!peekTag(found)) return fail(position_, expected + ", but the stream ends there", true);
   if (found != tag) return fail(position_, expected + ", but found " + describeFound(found));
   if (left() - 1 < length) {
     return fail(position_, expected + " with " + std::to_string(length) +
                                " bytes after the tag, but only " + std::to_string(left() - 1) +
-                               " follow it");
+                               " follow it",
+                true);
   }
   return true;
 }
@@ -106,7 +108,8 @@ bool tByteCursor::expect(u8 tag, u32 length, const std::string& what) {
 bool tByteCursor::peekLength(const std::string& what, u32& length) {
   if (left() < kLengthHeaderSize) {
     return fail(position_, "expected " + what + ": a 4-byte length after the tag, but only " +
-                               std::to_string(left() - 1) + " bytes follow the tag");
+                               std::to_string(left() - 1) + " bytes follow the tag",
+                true);
   }
   length = getU32(position_ + 1);
   return true;
@@ -122,14 +125,12 @@ bool tByteCursor::readScalar(u8 tag, const std::string& what, tDecodedValue& val
       return fail(start, "expected " + what + ": a wide string of " + std::to_string(units) +
                              " units (" + std::to_string(bytes) + " bytes), but only " +
                              std::to_string(left() - kLengthHeaderSize) +
-                             " bytes follow its length");
+                             " bytes follow its length",
+                  true);
     }
     value.kind = tValueKind::kWideString;
-    value.text.resize(units);
-    const u8* in = data_ + start + kLengthHeaderSize;
-    for (u32 i = 0; i < units; ++i) {
-      value.text[i] = static_cast<char16_t>(in[2 * i] | in[2 * i + 1] << 8);
-    }
+    value.units = data_ + start + kLengthHeaderSize;
+    value.unitCount = units;
     position_ = start + kLengthHeaderSize + static_cast<u32>(bytes);
   } else {
     const u32 length = payloadSize(tag);
@@ -163,16 +164,52 @@ bool tByteCursor::readScalar(u8 tag, const std::string& what, tDecodedValue& val
   return true;
 }
 
+bool tByteCursor::readGuid(const std::string& what, tDecodedValue& value) {
+  const u32 start = position_;
+  for (u32 i = 0; i < 4; ++i) {
+    tDecodedValue word;
+    if (!readScalar(kTagU32, "word " + std::to_string(i) + " of the GUID " + what, word)) {
+      position_ = start;
+      return false;
+    }
+    value.guidWords[i] = word.u32Value;
+  }
+  value.kind = tValueKind::kGuid;
+  value.offset = start;
+  value.end = position_;
+  return true;
+}
+
+bool tByteCursor::readKind(tValueKind kind, const std::string& what, tDecodedValue& value) {
+  switch (kind) {
+    case tValueKind::kI32:
+      return readScalar(kTagI32, what, value);
+    case tValueKind::kU32:
+      return readScalar(kTagU32, what, value);
+    case tValueKind::kU64:
+      return readScalar(kTagU64, what, value);
+    case tValueKind::kF64:
+      return readScalar(kTagF64, what, value);
+    case tValueKind::kWideString:
+      return readScalar(kTagWideString, what, value);
+    default:
+      return readGuid(what, value);
+  }
+}
+
 bool tByteCursor::readAnyScalar(const std::string& what, tDecodedValue& value) {
   u8 tag;
-  if (!peekTag(tag)) return fail(position_, "expected " + what + ", but the stream ends there");
+  if (!peekTag(tag)) {
+    return fail(position_, "expected " + what + ", but the stream ends there", true);
+  }
   if (tag == kTagObjectBegin || tag == kTagObjectEnd || tagKindName(tag) == nullptr) {
     return fail(position_, "expected " + what + ", but found " + describeFound(tag));
   }
   return readScalar(tag, what, value);
 }
 
-bool tByteCursor::readObjectBegin(const std::string& what, std::string& className, u32& offset) {
+bool tByteCursor::readObjectBegin(const std::string& what, std::string_view& className,
+                                  u32& offset) {
   offset = position_;
   u32 length;
   if (!expect(kTagObjectBegin, 0, what) || !peekLength(what, length)) return false;
@@ -184,13 +221,14 @@ bool tByteCursor::readObjectBegin(const std::string& what, std::string& classNam
   if (length > left() - kLengthHeaderSize) {
     return fail(offset, "expected " + what + ": a class name of " + std::to_string(length) +
                             " bytes, but only " + std::to_string(left() - kLengthHeaderSize) +
-                            " bytes follow its length");
+                            " bytes follow its length",
+                true);
   }
   const char* name = reinterpret_cast<const char*>(data_ + offset + kLengthHeaderSize);
   if (std::memchr(name, 0, length) != nullptr) {
     return fail(offset, "expected " + what + ", but its class name holds a zero byte");
   }
-  className.assign(name, length);
+  className = std::string_view(name, length);
   position_ = offset + kLengthHeaderSize + length;
   return true;
 }

@@ -3,11 +3,13 @@
 //
 // Every read names what the caller expects there ("the count of i32Values"), so that a failure
 // can say what was expected at which byte offset and what was found. A failed read consumes
-// nothing and keeps the first failure in error().
+// nothing and keeps the first failure in error(). Class names in the messages are escaped
+// (escapeText, valueText.h).
 #ifndef ZUDIROD_TOOL_BYTECURSOR_H_
 #define ZUDIROD_TOOL_BYTECURSOR_H_
 
 #include <string>
+#include <string_view>
 
 #include "decodedValue.h"
 #include "qel/types.h"
@@ -17,6 +19,9 @@ namespace zudirodTool {
 struct tDecodeError {
   u32 offset = 0;       // where the value that could not be read starts
   std::string message;  // what was expected there and what was found
+  // The bytes ran out before the value did: more bytes could have completed it. Any other
+  // failure stays a failure whatever follows.
+  bool cutShort = false;
 };
 
 // The name of the value kind a tag opens ("u32", "wide string", ...), or null for no tag.
@@ -24,7 +29,11 @@ const char* tagKindName(u8 tag);
 
 class tByteCursor {
  public:
-  tByteCursor(const u8* data, u32 size) : data_(data), size_(size) {}
+  tByteCursor(const u8* data, u32 size, u32 position = 0)
+      : data_(data), size_(size), position_(position) {}
+
+  // A new cursor over the same bytes, at `position`.
+  tByteCursor at(u32 position) const { return tByteCursor(data_, size_, position); }
 
   u32 position() const { return position_; }
   u32 size() const { return size_; }
@@ -37,17 +46,25 @@ class tByteCursor {
   // with its kind, offset and end set. `what` names the value in a failure.
   bool readScalar(u8 tag, const std::string& what, tDecodedValue& value);
 
+  // Reads a GUID, four u32 values, as one value of kind kGuid. `what` names the GUID.
+  bool readGuid(const std::string& what, tDecodedValue& value);
+
+  // Reads a value of `kind`: a scalar of its tag, or a GUID.
+  bool readKind(tValueKind kind, const std::string& what, tDecodedValue& value);
+
   // Reads whatever scalar comes next; a begin or end tag of an object is a failure.
   bool readAnyScalar(const std::string& what, tDecodedValue& value);
 
-  // Reads an object's begin tag and class name; `offset` receives where the object starts.
-  bool readObjectBegin(const std::string& what, std::string& className, u32& offset);
+  // Reads an object's begin tag and class name, a view of the stream's bytes; `offset`
+  // receives where the object starts.
+  bool readObjectBegin(const std::string& what, std::string_view& className, u32& offset);
 
-  // Reads the end tag that closes the object of `className`.
+  // Reads the end tag that closes the object whose escaped class name is `className`.
   bool readObjectEnd(const std::string& className);
 
-  // Records a failure at `offset` unless one is recorded already; returns false.
-  bool fail(u32 offset, const std::string& message);
+  // Records a failure at `offset` unless one is recorded already; returns false. `cutShort`
+  // marks a failure for want of bytes.
+  bool fail(u32 offset, const std::string& message, bool cutShort = false);
 
   const tDecodeError& error() const { return error_; }
 
@@ -61,7 +78,7 @@ class tByteCursor {
 
   const u8* data_;
   u32 size_;
-  u32 position_ = 0;
+  u32 position_;
   bool failed_ = false;
   tDecodeError error_;
 };

@@ -14,168 +14,188 @@ using nKAPLO100::kTagU32;
 using nKAPLO100::kTagU64;
 using nKAPLO100::kTagWideString;
 
-std::string codeMeaning(i32 code) {
+const char* codeMeaning(i32 code) {
   if (code < 0) return "error";
   return code > 0 ? "warning" : "success";
 }
 
 // The variant values number their data types on their own.
-std::string variantDataTypeName(i32 dataType) {
+const char* variantDataTypeName(i32 dataType) {
   static const char* const kNames[] = {"i32", "u32", "u64", "f64", "wide string"};
   if (dataType >= 0 && dataType < 5) return kNames[dataType];
   return dataType == -1 ? "unset" : "";
 }
 
-// Reads one scalar of `tag` as the field `name` of `parent`; `where` says whose field it is.
-tDecodedValue* readField(tStreamDecoder& decoder, tDecodedValue& parent, u8 tag,
-                         const std::string& name, const std::string& where) {
+// Reads one scalar of `tag` as the field `name`, of whom `where` says, into `value`, and tells
+// the sink with the meaning `meaningOf` gives the value.
+template <class tMeaningOf>
+bool readField(tStreamDecoder& decoder, u8 tag, const char* name, const std::string& where,
+               tDecodedValue& value, tMeaningOf meaningOf) {
+  if (!decoder.cursor().readScalar(tag, name + (" of " + where), value)) return false;
+  decoder.sink().scalar(name, value, meaningOf(value));
+  return true;
+}
+
+bool readField(tStreamDecoder& decoder, u8 tag, const char* name, const std::string& where,
+               tDecodedValue& value) {
+  return readField(decoder, tag, name, where, value, [](const tDecodedValue&) { return ""; });
+}
+
+bool readField(tStreamDecoder& decoder, u8 tag, const char* name, const std::string& where) {
   tDecodedValue value;
-  if (!decoder.cursor().readScalar(tag, name + " of " + where, value)) return nullptr;
-  value.name = name;
-  return &addChild(parent, std::move(value));
+  return readField(decoder, tag, name, where, value);
 }
 
-// Reads a GUID as the field `name` of `parent` (a list item when `name` is empty); `what` names
-// the GUID.
-bool readGuid(tStreamDecoder& decoder, tDecodedValue& parent, const std::string& name,
-              const std::string& what) {
-  tDecodedValue guid = makeGroup(tValueKind::kGuid, name, decoder.cursor().position());
-  for (u32 i = 0; i < 4; ++i) {
-    tDecodedValue word;
-    const std::string wordWhat = "word " + std::to_string(i) + " of the GUID " + what;
-    if (!decoder.cursor().readScalar(kTagU32, wordWhat, word)) return false;
-    guid.guidWords[i] = word.u32Value;
-    guid.end = word.end;
-  }
-  addChild(parent, std::move(guid));
-  return true;
-}
-
-// A u32 count followed by that many items, each read by readItem(list, where).
+// A u32 count followed by that many items, each read by readItem(where) with `where` naming
+// it; the sink hears of a list named `name` laid out as `layout`. `firstItem` receives where
+// the items start.
 template <class tReadItem>
-bool readList(tStreamDecoder& decoder, tDecodedValue& parent, const std::string& name,
-              const std::string& owner, tReadItem readItem) {
-  tDecodedValue count;
-  if (!decoder.cursor().readScalar(kTagU32, "the count of " + name + " of " + owner, count)) {
-    return false;
+bool readList(tStreamDecoder& decoder, const char* name, const std::string& owner, tLayout layout,
+              tReadItem readItem, u32* count = nullptr, u32* firstItem = nullptr) {
+  tDecodedValue countValue;
+  const std::string list = std::string(name) + " of " + owner;
+  if (!decoder.cursor().readScalar(kTagU32, "the count of " + list, countValue)) return false;
+  if (count != nullptr) *count = countValue.u32Value;
+  if (firstItem != nullptr) *firstItem = countValue.end;
+  decoder.sink().beginList(name, countValue.u32Value, layout);
+  const std::string items = std::string(name) + "[";
+  for (u32 i = 0; i < countValue.u32Value; ++i) {
+    if (!readItem(items + std::to_string(i) + "] of " + owner)) return false;
   }
-  tDecodedValue list = makeGroup(tValueKind::kList, name, count.offset);
-  list.end = count.end;
-  for (u32 i = 0; i < count.u32Value; ++i) {
-    std::string item = name;
-    item += "[" + std::to_string(i) + "] of ";
-    item += owner;
-    if (!readItem(list, item)) return false;
-  }
-  addChild(parent, std::move(list));
+  decoder.sink().endList();
   return true;
 }
 
-bool readScalarList(tStreamDecoder& decoder, tDecodedValue& object, const std::string& name,
-                    u8 tag) {
-  return readList(decoder, object, name, object.className,
-                  [&](tDecodedValue& list, const std::string& where) {
-                    tDecodedValue value;
-                    if (!decoder.cursor().readScalar(tag, where, value)) return false;
-                    addChild(list, std::move(value));
-                    return true;
-                  });
-}
-
-bool readStatusRecord(tStreamDecoder& decoder, tDecodedValue& object) {
-  const std::string where = "the status record of " + object.className;
-  tDecodedValue record = makeGroup(tValueKind::kRecord, "status", decoder.cursor().position());
-  tDecodedValue* code = readField(decoder, record, kTagI32, "code", where);
-  if (code == nullptr) return false;
-  code->meaning = codeMeaning(code->i32Value);
-  const tDecodedValue* hasOrigin = readField(decoder, record, kTagU32, "hasOrigin", where);
-  if (hasOrigin == nullptr) return false;
-  if (hasOrigin->u32Value > 1) {
-    return decoder.cursor().fail(hasOrigin->offset, "expected hasOrigin of " + where +
-                                                        " to be 0 or 1, but it is " +
-                                                        std::to_string(hasOrigin->u32Value));
-  }
-  if (hasOrigin->u32Value == 1 &&
-      (readField(decoder, record, kTagWideString, "component", where) == nullptr ||
-       readField(decoder, record, kTagWideString, "file", where) == nullptr ||
-       readField(decoder, record, kTagU32, "line", where) == nullptr)) {
-    return false;
-  }
-  addChild(object, std::move(record));
-  return true;
-}
-
-// The form of tGenericStatusDescription, which also ends the form of its f64 subclass.
-bool readGenericFields(tStreamDecoder& decoder, tDecodedValue& object) {
-  const std::string& owner = object.className;
-  const bool read =
-      readScalarList(decoder, object, "i32Values", kTagI32) &&
-      readScalarList(decoder, object, "u32Values", kTagU32) &&
-      readScalarList(decoder, object, "u64Values", kTagU64) &&
-      readList(decoder, object, "guids", owner,
-               [&](tDecodedValue& list, const std::string& where) {
-                 return readGuid(decoder, list, "", where);
-               }) &&
-      readScalarList(decoder, object, "wideStrings", kTagWideString) &&
-      readList(decoder, object, "controlElements", owner,
-               [&](tDecodedValue& list, const std::string& where) {
-                 tDecodedValue element =
-                     makeGroup(tValueKind::kRecord, "", decoder.cursor().position());
-                 if (readField(decoder, element, kTagI32, "usage", where) == nullptr ||
-                     readField(decoder, element, kTagI32, "dataType", where) == nullptr ||
-                     readField(decoder, element, kTagU32, "count", where) == nullptr) {
-                   return false;
-                 }
-                 addChild(list, std::move(element));
-                 return true;
-               }) &&
-      readStatusRecord(decoder, object);
-  if (read) attributeValuesToControlElements(object);
+// A vector of values of `kind` that the control elements take from.
+bool readVector(tStreamDecoder& decoder, const std::string& owner, tValueVectors& vectors,
+                const char* name, tValueKind kind) {
+  u32 count = 0;
+  u32 firstItem = 0;
+  const bool read = readList(
+      decoder, name, owner, tLayout::kInline,
+      [&](const std::string& where) {
+        tDecodedValue value;
+        if (!decoder.cursor().readKind(kind, where, value)) return false;
+        decoder.sink().scalar("", value, "");
+        return true;
+      },
+      &count, &firstItem);
+  if (read) vectors.add(name, kind, count, firstItem);
   return read;
 }
 
-bool readGenericDescriptionWithF64(tStreamDecoder& decoder, tDecodedValue& object) {
-  return readScalarList(decoder, object, "f64Values", kTagF64) &&
-         readGenericFields(decoder, object);
+bool readStatusRecord(tStreamDecoder& decoder, const std::string& owner) {
+  const std::string where = "the status record of " + owner;
+  decoder.sink().beginRecord("status", tLayout::kInline);
+  tDecodedValue code;
+  tDecodedValue hasOrigin;
+  if (!readField(decoder, kTagI32, "code", where, code,
+                 [](const tDecodedValue& value) { return codeMeaning(value.i32Value); }) ||
+      !readField(decoder, kTagU32, "hasOrigin", where, hasOrigin)) {
+    return false;
+  }
+  if (hasOrigin.u32Value > 1) {
+    return decoder.cursor().fail(hasOrigin.offset, "expected hasOrigin of " + where +
+                                                       " to be 0 or 1, but it is " +
+                                                       std::to_string(hasOrigin.u32Value));
+  }
+  if (hasOrigin.u32Value == 1 && (!readField(decoder, kTagWideString, "component", where) ||
+                                  !readField(decoder, kTagWideString, "file", where) ||
+                                  !readField(decoder, kTagU32, "line", where))) {
+    return false;
+  }
+  decoder.sink().endRecord();
+  return true;
 }
 
-bool readConflictingAttributes(tStreamDecoder& decoder, tDecodedValue& object) {
-  return readList(decoder, object, "entries", object.className,
-                  [&](tDecodedValue& list, const std::string& where) {
-                    tDecodedValue entry =
-                        makeGroup(tValueKind::kRecord, "", decoder.cursor().position());
-                    if (readField(decoder, entry, kTagI32, "attributeID", where) == nullptr) {
-                      return false;
-                    }
-                    const tDecodedValue* present =
-                        readField(decoder, entry, kTagU32, "present", where);
-                    if (present == nullptr) return false;
-                    // Any flag but 1 is an absent value, with no object after it.
-                    if (present->u32Value == 1) {
-                      tDecodedValue value;
-                      value.name = "value";
-                      if (!decoder.readObject("the value object of " + where, value)) {
-                        return false;
-                      }
-                      addChild(entry, std::move(value));
-                    }
-                    addChild(list, std::move(entry));
-                    return true;
-                  }) &&
-         readStatusRecord(decoder, object);
+bool readControlElement(tStreamDecoder& decoder, tValueVectors& vectors,
+                        const std::string& where) {
+  decoder.sink().beginRecord("", tLayout::kInline);
+  tDecodedValue usage;
+  tDecodedValue dataType;
+  tDecodedValue count;
+  if (!readField(decoder, kTagI32, "usage", where, usage,
+                 [](const tDecodedValue& value) { return usageName(value.i32Value); }) ||
+      !readField(decoder, kTagI32, "dataType", where, dataType,
+                 [](const tDecodedValue& value) { return ownedDataTypeName(value.i32Value); }) ||
+      !readField(decoder, kTagU32, "count", where, count)) {
+    return false;
+  }
+  vectors.giveOwnedValues(dataType.i32Value, count.u32Value, decoder.sink());
+  decoder.sink().endRecord();
+  return true;
 }
 
-bool readDeviceGuidDescription(tStreamDecoder& decoder, tDecodedValue& object) {
-  return readField(decoder, object, kTagU32, "validity", object.className) != nullptr &&
-         readGuid(decoder, object, "guid", "guid of " + object.className);
+// The form of tGenericStatusDescription, which also ends the form of its f64 subclass, whose
+// f64 values come first in `vectors`.
+bool readGenericFields(tStreamDecoder& decoder, const std::string& owner, tValueVectors& vectors) {
+  const bool read =
+      readVector(decoder, owner, vectors, "i32Values", tValueKind::kI32) &&
+      readVector(decoder, owner, vectors, "u32Values", tValueKind::kU32) &&
+      readVector(decoder, owner, vectors, "u64Values", tValueKind::kU64) &&
+      readVector(decoder, owner, vectors, "guids", tValueKind::kGuid) &&
+      readVector(decoder, owner, vectors, "wideStrings", tValueKind::kWideString) &&
+      readList(decoder, "controlElements", owner, tLayout::kLines,
+               [&](const std::string& where) {
+                 return readControlElement(decoder, vectors, where);
+               }) &&
+      readStatusRecord(decoder, owner);
+  if (read) vectors.giveUnownedValues(decoder.sink());
+  return read;
+}
+
+bool readGenericDescription(tStreamDecoder& decoder, const std::string& owner) {
+  tValueVectors vectors(decoder.cursor());
+  return readGenericFields(decoder, owner, vectors);
+}
+
+bool readGenericDescriptionWithF64(tStreamDecoder& decoder, const std::string& owner) {
+  tValueVectors vectors(decoder.cursor());
+  return readVector(decoder, owner, vectors, "f64Values", tValueKind::kF64) &&
+         readGenericFields(decoder, owner, vectors);
+}
+
+// An entry with a value object spreads over lines; one without fits on one.
+bool readConflictingEntry(tStreamDecoder& decoder, const std::string& where) {
+  tDecodedValue attributeID;
+  tDecodedValue present;
+  if (!decoder.cursor().readScalar(kTagI32, "attributeID of " + where, attributeID) ||
+      !decoder.cursor().readScalar(kTagU32, "present of " + where, present)) {
+    return false;
+  }
+  // Any flag but 1 is an absent value, with no object after it.
+  const bool hasValue = present.u32Value == 1;
+  decoder.sink().beginRecord("", hasValue ? tLayout::kLines : tLayout::kInline);
+  decoder.sink().scalar("attributeID", attributeID, "");
+  decoder.sink().scalar("present", present, "");
+  if (hasValue && !decoder.readObject("value", "the value object of " + where)) return false;
+  decoder.sink().endRecord();
+  return true;
+}
+
+bool readConflictingAttributes(tStreamDecoder& decoder, const std::string& owner) {
+  return readList(
+             decoder, "entries", owner, tLayout::kLines,
+             [&](const std::string& where) { return readConflictingEntry(decoder, where); }) &&
+         readStatusRecord(decoder, owner);
+}
+
+bool readDeviceGuidDescription(tStreamDecoder& decoder, const std::string& owner) {
+  tDecodedValue guid;
+  if (!readField(decoder, kTagU32, "validity", owner) ||
+      !decoder.cursor().readGuid("guid of " + owner, guid)) {
+    return false;
+  }
+  decoder.sink().scalar("guid", guid, "");
+  return true;
 }
 
 template <u8 kValueTag>
-bool readVariantValue(tStreamDecoder& decoder, tDecodedValue& object) {
-  tDecodedValue* dataType = readField(decoder, object, kTagI32, "dataType", object.className);
-  if (dataType == nullptr) return false;
-  dataType->meaning = variantDataTypeName(dataType->i32Value);
-  return readField(decoder, object, kValueTag, "value", object.className) != nullptr;
+bool readVariantValue(tStreamDecoder& decoder, const std::string& owner) {
+  tDecodedValue dataType;
+  return readField(decoder, kTagI32, "dataType", owner, dataType,
+                   [](const tDecodedValue& value) { return variantDataTypeName(value.i32Value); }) &&
+         readField(decoder, kValueTag, "value", owner);
 }
 
 struct tKnownClass {
@@ -184,7 +204,7 @@ struct tKnownClass {
 };
 
 const tKnownClass kKnownClasses[] = {
-    {"nVELDRA100::tGenericStatusDescription", &readGenericFields},
+    {"nVELDRA100::tGenericStatusDescription", &readGenericDescription},
     {"nVELDRA100::tGenericStatusDescriptionWithF64", &readGenericDescriptionWithF64},
     {"nVELDRA100::tConflictingAttributesStatusDescription", &readConflictingAttributes},
     {"nVELDRA100::tDeviceGUIDStatusDescription", &readDeviceGuidDescription},
@@ -197,7 +217,7 @@ const tKnownClass kKnownClasses[] = {
 
 }  // namespace
 
-tBodyDecoder findBodyDecoder(const std::string& className) {
+tBodyDecoder findBodyDecoder(std::string_view className) {
   for (const tKnownClass& known : kKnownClasses) {
     if (className == known.name) return known.decoder;
   }

@@ -17,18 +17,18 @@
 #define ZUDIROD_TOOL_CLASSFORMS_H_
 
 #include <string>
-
-#include "decodedValue.h"
+#include <string_view>
 
 namespace zudirodTool {
 
 class tStreamDecoder;
 
-// Reads the body of an object whose class is known into named fields of `object`.
-typedef bool (*tBodyDecoder)(tStreamDecoder& decoder, tDecodedValue& object);
+// Reads the body of an object whose class is known, telling the decoder's sink its named fields;
+// `className` is the class's name as failures show it.
+typedef bool (*tBodyDecoder)(tStreamDecoder& decoder, const std::string& className);
 
 // The body decoder of the class registered as `className`, or null when the form is not known.
-tBodyDecoder findBodyDecoder(const std::string& className);
+tBodyDecoder findBodyDecoder(std::string_view className);
 
 }  // namespace zudirodTool
 

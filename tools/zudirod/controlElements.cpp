@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
+#include <cstring>
 
 namespace zudirodTool {
 
@@ -31,75 +31,16 @@ const char* vectorOf(i32 dataType) {
   }
 }
 
-std::string usageMeaning(i32 usage) {
-  if (usage == 43) return "attribute name";
-  return usage == 83 ? "corresponding value" : "";
-}
-
-struct tValueVector {
-  std::string name;
-  std::vector<tDecodedValue> values;
-  std::size_t next = 0;
-};
-
-tValueVector* findVector(std::vector<tValueVector>& vectors, const char* name) {
-  for (tValueVector& vector : vectors) {
-    if (vector.name == name) return &vector;
-  }
-  return nullptr;
-}
-
-tDecodedValue derivedU32(const std::string& name, u32 value) {
-  tDecodedValue derived;
-  derived.kind = tValueKind::kU32;
-  derived.name = name;
-  derived.u32Value = value;
-  return derived;
-}
-
-// Gives `element` the values it owns from `vectors`.
-void attributeElement(tDecodedValue& element, std::vector<tValueVector>& vectors) {
-  tDecodedValue* usage = nullptr;
-  tDecodedValue* dataType = nullptr;
-  u32 count = 0;
-  for (tDecodedValue& field : element.children) {
-    if (field.name == "usage") usage = &field;
-    if (field.name == "dataType") dataType = &field;
-    if (field.name == "count") count = field.u32Value;
-  }
-  if (usage == nullptr || dataType == nullptr) return;
-  usage->meaning = usageMeaning(usage->i32Value);
-  const i32 type = dataType->i32Value;
-  dataType->meaning = dataTypeName(type);
-  if (type == -1) return;
-  const char* vectorName = vectorOf(type);
-  if (vectorName == nullptr) {
-    dataType->meaning = "not a data type of the component: owns no values";
-    return;
-  }
-  tValueVector* vector = findVector(vectors, vectorName);
-
-  const std::uint64_t needed = std::uint64_t{count} + (type == 9 ? 1 : 0);
-  const std::size_t available = vector != nullptr ? vector->values.size() - vector->next : 0;
-  const std::size_t taken = static_cast<std::size_t>(std::min<std::uint64_t>(needed, available));
-  tDecodedValue values = makeGroup(tValueKind::kList, "values", 0);
-  for (std::size_t i = 0; i < taken; ++i) {
-    tDecodedValue value = vector->values[vector->next++];
-    if (i == 0 && (type == 8 || type == 9)) {
-      value.name = "attributeID";
-      element.children.push_back(std::move(value));
-    } else {
-      values.children.push_back(std::move(value));
-    }
-  }
-  if (type != 8 || !values.children.empty()) element.children.push_back(std::move(values));
-  if (taken < needed)
-    element.children.push_back(derivedU32("missing", static_cast<u32>(needed - taken)));
+// "unownedI32Values" for "i32Values".
+std::string unownedName(const char* vector) {
+  std::string name = std::string("unowned") + vector;
+  name[7] = static_cast<char>(name[7] - 'a' + 'A');
+  return name;
 }
 
 }  // namespace
 
-std::string dataTypeName(i32 dataType) {
+const char* dataTypeName(i32 dataType) {
   switch (dataType) {
     case -1:
       return "none";
@@ -126,27 +67,65 @@ std::string dataTypeName(i32 dataType) {
   }
 }
 
-void attributeValuesToControlElements(tDecodedValue& description) {
-  std::vector<tValueVector> vectors;
-  tDecodedValue* elements = nullptr;
-  for (tDecodedValue& field : description.children) {
-    if (field.name == "controlElements") {
-      elements = &field;
-    } else if (field.kind == tValueKind::kList) {
-      vectors.push_back({field.name, field.children});
-    }
-  }
-  if (elements == nullptr) return;
-  for (tDecodedValue& element : elements->children) attributeElement(element, vectors);
+const char* usageName(i32 usage) {
+  if (usage == 43) return "attribute name";
+  return usage == 83 ? "corresponding value" : "";
+}
 
-  for (tValueVector& vector : vectors) {
-    if (vector.next == vector.values.size()) continue;
-    std::string name = vector.name;
-    name[0] = static_cast<char>(name[0] - 'a' + 'A');
-    tDecodedValue unowned = makeGroup(tValueKind::kList, "unowned" + name, 0);
-    unowned.children.assign(vector.values.begin() + static_cast<std::ptrdiff_t>(vector.next),
-                            vector.values.end());
-    description.children.push_back(std::move(unowned));
+const char* ownedDataTypeName(i32 dataType) {
+  if (dataType != -1 && vectorOf(dataType) == nullptr) {
+    return "not a data type of the component: owns no values";
+  }
+  return dataTypeName(dataType);
+}
+
+void tValueVectors::add(const char* name, tValueKind kind, u32 count, u32 firstValue) {
+  vectors_.push_back({name, kind, count, stream_.at(firstValue)});
+}
+
+tValueVectors::tVector* tValueVectors::find(const char* name) {
+  for (tVector& vector : vectors_) {
+    if (std::strcmp(vector.name, name) == 0) return &vector;
+  }
+  return nullptr;
+}
+
+void tValueVectors::giveOwnedValues(i32 dataType, u32 count, tDumpSink& sink) {
+  const char* vectorName = vectorOf(dataType);
+  if (vectorName == nullptr) return;
+  tVector* vector = find(vectorName);
+  const std::uint64_t needed = std::uint64_t{count} + (dataType == 9 ? 1 : 0);
+  const u32 available = vector != nullptr ? vector->left : 0;
+  const u32 taken = static_cast<u32>(std::min<std::uint64_t>(needed, available));
+  tDecodedValue value;
+  u32 values = taken;
+  if (taken > 0 && (dataType == 8 || dataType == 9)) {
+    vector->next.readKind(vector->kind, "", value);
+    sink.scalar("attributeID", value, "");
+    --values;
+  }
+  if (dataType != 8 || values > 0) {
+    sink.beginList("values", values, tLayout::kInline);
+    for (u32 i = 0; i < values; ++i) {
+      vector->next.readKind(vector->kind, "", value);
+      sink.scalar("", value, "");
+    }
+    sink.endList();
+  }
+  if (vector != nullptr) vector->left -= taken;
+  if (taken < needed) sink.scalar("missing", derivedU64(needed - taken), "");
+}
+
+void tValueVectors::giveUnownedValues(tDumpSink& sink) {
+  tDecodedValue value;
+  for (tVector& vector : vectors_) {
+    if (vector.left == 0) continue;
+    sink.beginList(unownedName(vector.name), vector.left, tLayout::kInline);
+    for (; vector.left > 0; --vector.left) {
+      vector.next.readKind(vector.kind, "", value);
+      sink.scalar("", value, "");
+    }
+    sink.endList();
   }
 }
 

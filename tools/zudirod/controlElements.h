@@ -1,28 +1,67 @@
-// The ordering invariant of a generic description, applied to its decoded fields: walking the
-// control elements in order and taking from each value vector the entries an element's data
-// type calls for (count, count + 1 for an enumerated attribute value, none for kDataTypeNone)
-// gives every element the values it owns.
+// The ordering invariant of a generic description: walking the control elements in order and
+// taking from each value vector the entries an element's data type calls for (count, count + 1
+// for an enumerated attribute value, none for kDataTypeNone) gives every element the values it
+// owns.
+//
+// tValueVectors follows that walk over the stream itself. It keeps, for each vector, where its
+// next value not yet taken starts and how many are left, and reads the values again from there
+// when an element takes them: its memory does not grow with the description.
 #ifndef ZUDIROD_TOOL_CONTROLELEMENTS_H_
 #define ZUDIROD_TOOL_CONTROLELEMENTS_H_
 
 #include <string>
+#include <vector>
 
+#include "byteCursor.h"
 #include "decodedValue.h"
+#include "dumpSink.h"
 #include "qel/types.h"
 
 namespace zudirodTool {
 
 // The name of a generic description's data type code ("i32", "attribute name", ...), or "" for
 // a code the component does not produce.
-std::string dataTypeName(i32 dataType);
+const char* dataTypeName(i32 dataType);
 
-// Gives each element of `description`'s controlElements the values it owns: "values" (an
-// enumerated attribute value and an attribute name also get their "attributeID"), and the
-// element's usage and data type their meaning. An element whose vector runs short gets
-// "missing", the number of values it lacks; values that no element owns are listed as
-// "unowned<Vector>" fields of the description. An invalid description can hold either, since
-// a storage failure stops recording halfway.
-void attributeValuesToControlElements(tDecodedValue& description);
+// What a control element's usage stands for: "attribute name", "corresponding value" or "".
+const char* usageName(i32 usage);
+
+// What a control element's data type means for the values it owns: its name, or that it owns
+// none for a code that takes from no vector.
+const char* ownedDataTypeName(i32 dataType);
+
+class tValueVectors {
+ public:
+  // `stream` is a cursor over the stream's bytes; the vectors' values are read through copies.
+  explicit tValueVectors(const tByteCursor& stream) : stream_(stream) {}
+
+  // Notes the vector `name` of `count` values of `kind`, the first at byte `firstValue`. The
+  // values must have been read whole once already.
+  void add(const char* name, tValueKind kind, u32 count, u32 firstValue);
+
+  // Tells `sink` what the next element, of `dataType` and `count`, owns: its "attributeID" (an
+  // enumerated attribute value and an attribute name), its "values", and "missing", the number
+  // of values its vector lacks, when the vector runs short.
+  void giveOwnedValues(i32 dataType, u32 count, tDumpSink& sink);
+
+  // Tells `sink` the values that no element owns, as lists "unowned<Vector>". An invalid
+  // description can hold them, or elements with missing values, since a storage failure stops
+  // recording halfway.
+  void giveUnownedValues(tDumpSink& sink);
+
+ private:
+  struct tVector {
+    const char* name;
+    tValueKind kind;
+    u32 left;          // values not yet taken
+    tByteCursor next;  // at the first of them
+  };
+
+  tVector* find(const char* name);
+
+  tByteCursor stream_;
+  std::vector<tVector> vectors_;  // at most six, in stream order
+};
 
 }  // namespace zudirodTool
 

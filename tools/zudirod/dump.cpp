@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "dumpInput.h"
+#include "dumpOutput.h"
 #include "exitCodes.h"
-#include "fileBytes.h"
 #include "jsonOutput.h"
 #include "streamDecoder.h"
 #include "textOutput.h"
+#include "valueText.h"
 
 namespace zudirodTool {
 
@@ -25,8 +27,11 @@ const char* const kDumpHelp =
     "  --json      print the same content as one JSON document\n"
     "  -h, --help  print this help\n"
     "\n"
-    "A corrupt or truncated stream prints nothing on standard output and a message on standard\n"
-    "error that names the byte offset and what was expected there.\n"
+    "The stream is checked whole before anything is printed: a corrupt or truncated stream prints\n"
+    "nothing on standard output and a message on standard error that names the byte offset and\n"
+    "what was expected there. An input larger than any broker stream (4294967295 bytes) is\n"
+    "refused as well, before it is read or as soon as that much has arrived. Class names and\n"
+    "other outside text are escaped: a backslash doubled, bytes outside printable ASCII as \\xNN.\n"
     "\n";
 
 namespace {
@@ -36,11 +41,30 @@ int usageError(const std::string& message) {
   return kExitUsage;
 }
 
+int corrupt(const tDecodeError& error) {
+  std::fprintf(stderr, "zudirod dump: corrupt stream at byte offset %lu: %s\n",
+               static_cast<unsigned long>(error.offset), error.message.c_str());
+  return kExitCorruptInput;
+}
+
+int dumpBytes(const std::vector<u8>& bytes, bool json) {
+  const u32 size = static_cast<u32>(bytes.size());
+  u32 values = 0;
+  tDecodeError error;
+  if (!checkStream(bytes.data(), size, values, error)) return corrupt(error);
+  tFileOutput out(stdout);
+  tTextSink text(out);
+  tJsonSink jsonSink(out);
+  tDumpSink& sink = json ? static_cast<tDumpSink&>(jsonSink) : text;
+  if (!writeStream(bytes.data(), size, values, sink, error)) return corrupt(error);
+  return out.flush() ? kExitOk : kExitIo;
+}
+
 }  // namespace
 
 int runDump(const std::vector<std::string>& arguments) {
   bool json = false;
-  std::string path;
+  std::string path = "-";
   bool havePath = false;
   for (const std::string& argument : arguments) {
     if (argument == "-h" || argument == "--help") {
@@ -50,7 +74,7 @@ int runDump(const std::vector<std::string>& arguments) {
     if (argument == "--json") {
       json = true;
     } else if (argument.size() > 1 && argument[0] == '-') {
-      return usageError("unknown option '" + argument + "'");
+      return usageError("unknown option '" + escapeText(argument) + "'");
     } else if (havePath) {
       return usageError("more than one input given");
     } else {
@@ -60,26 +84,21 @@ int runDump(const std::vector<std::string>& arguments) {
   }
 
   std::vector<u8> bytes;
-  std::string error;
-  if (!readAllBytes(havePath ? path : "-", bytes, error)) {
-    std::fprintf(stderr, "zudirod dump: cannot read %s\n", error.c_str());
-    return kExitIo;
+  std::string message;
+  tDecodeError corruption;
+  switch (readDumpInput(path, bytes, message, corruption)) {
+    case tInputResult::kUnreadable:
+      std::fprintf(stderr, "zudirod dump: cannot read %s\n", message.c_str());
+      return kExitIo;
+    case tInputResult::kTooLarge:
+      std::fprintf(stderr, "zudirod dump: %s\n", message.c_str());
+      return kExitCorruptInput;
+    case tInputResult::kCorrupt:
+      return corrupt(corruption);
+    case tInputResult::kRead:
+      break;
   }
-  if (bytes.size() > UINT32_MAX) {
-    std::fprintf(stderr, "zudirod dump: the input is larger than any broker stream can be\n");
-    return kExitCorruptInput;
-  }
-
-  tStreamDecoder decoder(bytes.data(), static_cast<u32>(bytes.size()));
-  tDecodedStream stream;
-  if (!decoder.decode(stream)) {
-    std::fprintf(stderr, "zudirod dump: corrupt stream at byte offset %u: %s\n",
-                 static_cast<unsigned>(decoder.error().offset), decoder.error().message.c_str());
-    return kExitCorruptInput;
-  }
-  const std::string text = json ? formatAsJson(stream) : formatAsText(stream);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  return std::fflush(stdout) == 0 ? kExitOk : kExitIo;
+  return dumpBytes(bytes, json);
 }
 
 }  // namespace zudirodTool

@@ -1,8 +1,11 @@
 #include "fileBytes.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+
+#include "valueText.h"
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -13,42 +16,58 @@ namespace zudirodTool {
 
 namespace {
 
-std::string reason(const std::string& path) { return path + ": " + std::strerror(errno); }
+std::string reason(const std::string& name) { return name + ": " + std::strerror(errno); }
 
 }  // namespace
 
-bool readAllBytes(const std::string& path, std::vector<u8>& bytes, std::string& error) {
-  const bool standardInput = path == "-";
+tInputFile::~tInputFile() {
+  if (file_ != nullptr && !standardInput_) std::fclose(file_);
+}
+
+bool tInputFile::open(const std::string& path, std::string& error) {
+  standardInput_ = path == "-";
+  name_ = standardInput_ ? "standard input" : escapeText(path);
 #if defined(_WIN32)
-  if (standardInput) _setmode(_fileno(stdin), _O_BINARY);
+  if (standardInput_) _setmode(_fileno(stdin), _O_BINARY);
 #endif
-  std::FILE* file = standardInput ? stdin : std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    error = reason(path);
+  file_ = standardInput_ ? stdin : std::fopen(path.c_str(), "rb");
+  if (file_ == nullptr) {
+    error = reason(name_);
     return false;
   }
-  bytes.clear();
-  u8 buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    bytes.insert(bytes.end(), buffer, buffer + got);
+  return true;
+}
+
+std::int64_t tInputFile::knownSize() const {
+#if defined(_WIN32)
+  struct _stati64 status;
+  if (_fstati64(_fileno(file_), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) return -1;
+#else
+  struct stat status;
+  if (fstat(fileno(file_), &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+#endif
+  return static_cast<std::int64_t>(status.st_size);
+}
+
+bool tInputFile::read(u8* into, std::size_t size, std::size_t& got, std::string& error) {
+  got = std::fread(into, 1, size, file_);
+  if (got == 0 && std::ferror(file_) != 0) {
+    error = reason(name_);
+    return false;
   }
-  const bool failed = std::ferror(file) != 0;
-  if (failed) error = reason(standardInput ? "standard input" : path);
-  if (!standardInput) std::fclose(file);
-  return !failed;
+  return true;
 }
 
 bool writeAllBytes(const std::string& path, const u8* data, u32 size, std::string& error) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
-    error = reason(path);
+    error = reason(escapeText(path));
     return false;
   }
   const bool written = std::fwrite(data, 1, size, file) == size;
   const bool closed = std::fclose(file) == 0;
   if (!written || !closed) {
-    error = reason(path);
+    error = reason(escapeText(path));
     return false;
   }
   return true;

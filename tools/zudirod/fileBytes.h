@@ -1,18 +1,41 @@
-// Whole files as bytes, for the streams the tool writes and reads. Standard input and output
-// are switched to binary mode where the platform distinguishes it.
+// Files as bytes, for the streams the tool writes and reads. Standard input and output are
+// switched to binary mode where the platform distinguishes it.
 #ifndef ZUDIROD_TOOL_FILEBYTES_H_
 #define ZUDIROD_TOOL_FILEBYTES_H_
 
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <string>
-#include <vector>
 
 #include "qel/types.h"
 
 namespace zudirodTool {
 
-// Reads all of `path` ("-" for standard input) into `bytes`. On failure returns false with the
-// reason in `error`.
-bool readAllBytes(const std::string& path, std::vector<u8>& bytes, std::string& error);
+// A file, or standard input, read in pieces.
+class tInputFile {
+ public:
+  tInputFile() = default;
+  ~tInputFile();
+  tInputFile(const tInputFile&) = delete;
+  tInputFile& operator=(const tInputFile&) = delete;
+
+  // Opens `path`, "-" for standard input. On failure returns false with the reason in `error`.
+  bool open(const std::string& path, std::string& error);
+
+  // The size of a regular file, or -1 when the size is not known before reading (a pipe, a
+  // device).
+  std::int64_t knownSize() const;
+
+  // Reads up to `size` bytes into `into`; `got` is 0 at the end. On failure returns false with
+  // the reason in `error`.
+  bool read(u8* into, std::size_t size, std::size_t& got, std::string& error);
+
+ private:
+  std::FILE* file_ = nullptr;
+  bool standardInput_ = false;
+  std::string name_;  // for messages
+};
 
 // Writes `size` bytes to `path`, replacing it. On failure returns false with the reason in
 // `error`.

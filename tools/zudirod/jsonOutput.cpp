@@ -1,100 +1,131 @@
 #include "jsonOutput.h"
 
 #include <cmath>
+#include <string>
 
 #include "valueText.h"
 
 namespace zudirodTool {
 
-namespace {
-
-std::string indentation(int depth) { return std::string(static_cast<std::size_t>(depth) * 2, ' '); }
-
-std::string jsonScalar(const tDecodedValue& value) {
-  if (value.kind == tValueKind::kF64) {
-    if (std::isnan(value.f64Value)) return "\"NaN\"";
-    if (std::isinf(value.f64Value)) return value.f64Value < 0 ? "\"-Infinity\"" : "\"Infinity\"";
+void tJsonSink::startEntry(std::string_view name) {
+  if (frames_.empty()) return;
+  tFrame& frame = frames_.back();
+  out_.put(frame.empty ? "\n" : ",\n");
+  frame.empty = false;
+  for (int i = 0; i <= frame.depth; ++i) out_.put("  ");
+  if (!frame.array) {
+    out_.put(quote(name));
+    out_.put(": ");
   }
-  if (value.kind == tValueKind::kGuid) return quote(formatGuid(value.guidWords));
-  return formatScalar(value);
 }
 
-// One JSON member or array element per entry, joined and indented at `depth`.
-std::string joinLines(const std::string& open, const std::string& close,
-                      const std::vector<std::string>& entries, int depth) {
-  if (entries.empty()) return open + close;
-  std::string text = open + "\n";
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    text += indentation(depth + 1) + entries[i] + (i + 1 < entries.size() ? ",\n" : "\n");
+void tJsonSink::open(char bracket, bool raw) {
+  out_.put(bracket);
+  tFrame frame;
+  frame.array = bracket == '[';
+  frame.raw = raw;
+  frame.depth = frames_.empty() ? 0 : frames_.back().depth + 1;
+  frames_.push_back(frame);
+}
+
+void tJsonSink::close() {
+  const tFrame frame = frames_.back();
+  frames_.pop_back();
+  if (!frame.empty) {
+    out_.put('\n');
+    for (int i = 0; i < frame.depth; ++i) out_.put("  ");
   }
-  return text + indentation(depth) + close;
+  out_.put(frame.array ? ']' : '}');
 }
 
-std::string jsonValue(const tDecodedValue& value, int depth, bool raw);
+void tJsonSink::putMember(std::string_view name, std::string_view text) {
+  startEntry(name);
+  out_.put(text);
+}
 
-// The members of a record or of a known object's fields.
-std::string jsonFields(const tDecodedValue& parent, int depth) {
-  std::vector<std::string> members;
-  for (const tDecodedValue& field : parent.children) {
-    members.push_back(quote(field.name) + ": " + jsonValue(field, depth + 1, false));
-    if (!field.meaning.empty()) {
-      members.push_back(quote(field.name + "Meaning") + ": " + quote(field.meaning));
-    }
+void tJsonSink::beginStream(u32 size, u32 /*topLevelValues*/) {
+  open('{', false);
+  putMember("size", std::to_string(size));
+  startEntry("values");
+  open('[', true);
+}
+
+void tJsonSink::endStream() {
+  close();
+  close();
+  out_.put('\n');
+}
+
+void tJsonSink::beginObject(std::string_view name, std::string_view className, u32 offset,
+                            u32 end, bool known) {
+  startEntry(name);
+  open('{', false);
+  putMember("type", "\"object\"");
+  putMember("class", quote(className));
+  putMember("known", known ? "true" : "false");
+  putMember("offset", std::to_string(offset));
+  putMember("end", std::to_string(end));
+  startEntry(known ? "fields" : "values");
+  open(known ? '{' : '[', !known);
+}
+
+void tJsonSink::endObject() {
+  close();
+  close();
+}
+
+void tJsonSink::beginList(std::string_view name, std::uint64_t /*count*/, tLayout /*layout*/) {
+  startEntry(name);
+  open('[', false);
+}
+
+void tJsonSink::beginRecord(std::string_view name, tLayout /*layout*/) {
+  startEntry(name);
+  open('{', false);
+}
+
+void tJsonSink::scalar(std::string_view name, const tDecodedValue& value,
+                       std::string_view meaning) {
+  if (frames_.back().raw) {
+    startEntry("");
+    open('{', false);
+    putMember("type", quote(std::string_view(kindName(value.kind))));
+    putMember("offset", std::to_string(value.offset));
+    startEntry("value");
+    putValue(value);
+    close();
+    return;
   }
-  return joinLines("{", "}", members, depth);
-}
-
-std::string jsonItems(const tDecodedValue& parent, int depth, bool raw) {
-  std::vector<std::string> items;
-  for (const tDecodedValue& item : parent.children)
-    items.push_back(jsonValue(item, depth + 1, raw));
-  return joinLines("[", "]", items, depth);
-}
-
-std::string jsonObject(const tDecodedValue& object, int depth) {
-  std::vector<std::string> members = {
-      "\"type\": \"object\"",
-      "\"class\": " + quote(object.className),
-      std::string("\"known\": ") + (object.knownClass ? "true" : "false"),
-      "\"offset\": " + std::to_string(object.offset),
-      "\"end\": " + std::to_string(object.end),
-  };
-  if (object.knownClass) {
-    members.push_back("\"fields\": " + jsonFields(object, depth + 1));
-  } else {
-    members.push_back("\"values\": " + jsonItems(object, depth + 1, true));
+  startEntry(name);
+  putValue(value);
+  if (!meaning.empty() && !frames_.back().array) {
+    putMember(std::string(name) + "Meaning", quote(meaning));
   }
-  return joinLines("{", "}", members, depth);
 }
 
-// `raw` marks the values of an object whose class is not known, and the top of the stream.
-std::string jsonValue(const tDecodedValue& value, int depth, bool raw) {
+void tJsonSink::putValue(const tDecodedValue& value) {
   switch (value.kind) {
-    case tValueKind::kObject:
-      return jsonObject(value, depth);
-    case tValueKind::kList:
-      return jsonItems(value, depth, false);
-    case tValueKind::kRecord:
-      return jsonFields(value, depth);
+    case tValueKind::kF64:
+      if (std::isnan(value.f64Value)) return out_.put("\"NaN\"");
+      if (std::isinf(value.f64Value)) {
+        return out_.put(value.f64Value < 0 ? "\"-Infinity\"" : "\"Infinity\"");
+      }
+      return putScalar(out_, value);
+    case tValueKind::kGuid:
+      return out_.put(quote(formatGuid(value.guidWords)));
+    case tValueKind::kWideString:
+      if (isWellFormed(value)) return putQuoted(out_, value, false);
+      out_.put("{\"text\": ");
+      putQuoted(out_, value, true);
+      out_.put(", \"units\": [");
+      for (u32 i = 0; i < value.unitCount; ++i) {
+        if (i > 0) out_.put(", ");
+        out_.put(std::to_string(static_cast<unsigned>(value.unit(i))));
+      }
+      return out_.put("]}");
     default:
-      break;
+      return putScalar(out_, value);
   }
-  if (!raw) return jsonScalar(value);
-  return joinLines(
-      "{", "}",
-      {std::string("\"type\": ") + quote(std::string(kindName(value.kind))),
-       "\"offset\": " + std::to_string(value.offset), "\"value\": " + jsonScalar(value)},
-      depth);
-}
-
-}  // namespace
-
-std::string formatAsJson(const tDecodedStream& stream) {
-  std::vector<std::string> values;
-  for (const tDecodedValue& value : stream.values) values.push_back(jsonValue(value, 2, true));
-  const std::vector<std::string> members = {"\"size\": " + std::to_string(stream.size),
-                                            "\"values\": " + joinLines("[", "]", values, 1)};
-  return joinLines("{", "}", members, 0) + "\n";
 }
 
 }  // namespace zudirodTool

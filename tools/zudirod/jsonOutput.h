@@ -1,4 +1,5 @@
-// The dump's JSON output: the same content as the text output, as one JSON document.
+// The dump's JSON output: the same content as the text output, as one JSON document, written as
+// the decoder goes.
 //
 //   {"size": <bytes>, "values": [<value>, ...]}
 //
@@ -7,17 +8,57 @@
 // "value"}. Fields of known classes are plain JSON values: numbers, strings (wide strings, and
 // GUIDs in registry form), arrays for lists and objects for records; a field whose number has a
 // meaning is followed by "<field>Meaning". An f64 that JSON cannot hold is the string "NaN",
-// "Infinity" or "-Infinity".
+// "Infinity" or "-Infinity". A wide string with a surrogate unit that is not half of a pair is
+// {"text": <the string with U+FFFD for each such unit>, "units": [<every unit as a number>]}.
+// The document is ASCII: every other character is escaped as \uXXXX, a class name's bytes from
+// 0x7F up each as one (\u0080 to \u00FF).
 #ifndef ZUDIROD_TOOL_JSONOUTPUT_H_
 #define ZUDIROD_TOOL_JSONOUTPUT_H_
 
-#include <string>
+#include <cstdint>
+#include <string_view>
+#include <vector>
 
-#include "streamDecoder.h"
+#include "dumpOutput.h"
+#include "dumpSink.h"
 
 namespace zudirodTool {
 
-std::string formatAsJson(const tDecodedStream& stream);
+class tJsonSink : public tDumpSink {
+ public:
+  explicit tJsonSink(tOutput& out) : out_(out) {}
+
+  void beginStream(u32 size, u32 topLevelValues) override;
+  void endStream() override;
+  void beginObject(std::string_view name, std::string_view className, u32 offset, u32 end,
+                   bool known) override;
+  void endObject() override;
+  void beginList(std::string_view name, std::uint64_t count, tLayout layout) override;
+  void endList() override { close(); }
+  void beginRecord(std::string_view name, tLayout layout) override;
+  void endRecord() override { close(); }
+  void scalar(std::string_view name, const tDecodedValue& value,
+              std::string_view meaning) override;
+
+ private:
+  // A JSON object or array that is open.
+  struct tFrame {
+    bool array = false;
+    bool raw = false;    // an array of raw values: scalars as {"type", "offset", "value"}
+    bool empty = true;   // no member or element yet
+    int depth = 0;       // the indentation of its brackets
+  };
+
+  // Starts the next member (named `name`) or element of what is open.
+  void startEntry(std::string_view name);
+  void open(char bracket, bool raw);
+  void close();
+  void putValue(const tDecodedValue& value);
+  void putMember(std::string_view name, std::string_view text);
+
+  tOutput& out_;
+  std::vector<tFrame> frames_;  // as deep as the nesting
+};
 
 }  // namespace zudirodTool
 

@@ -1,12 +1,14 @@
 // zudirod: the component's command-line tool. `demo` walks a typical status report through the
 // component end to end; `dump` prints what a broker stream holds.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "demo.h"
 #include "dump.h"
 #include "exitCodes.h"
+#include "valueText.h"
 
 namespace {
 
@@ -26,10 +28,7 @@ const char* const kToolHelp =
     "'zudirod <command> --help' describes a command.\n"
     "\n";
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+int runCommand(const std::vector<std::string>& arguments) {
   if (arguments.empty()) {
     std::fprintf(stderr, "%s%s", kToolHelp, kExitCodesHelp);
     return kExitUsage;
@@ -42,6 +41,18 @@ int main(int argc, char** argv) {
   }
   if (command == "demo") return runDemo(rest);
   if (command == "dump") return runDump(rest);
-  std::fprintf(stderr, "zudirod: unknown command '%s'\nTry 'zudirod --help'.\n", command.c_str());
+  std::fprintf(stderr, "zudirod: unknown command '%s'\nTry 'zudirod --help'.\n",
+               escapeText(command).c_str());
   return kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return runCommand(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::bad_alloc&) {
+    std::fputs("zudirod: out of memory\n", stderr);
+    return kExitOutOfMemory;
+  }
 }

@@ -1,49 +1,66 @@
-// The dump's decoder: turns the bytes of a broker stream into decoded values, reading the
-// encoding itself rather than through the classes, so that it can show classes nobody has
-// registered and streams that no class would accept.
+// The dump's decoder: reads the bytes of a broker stream and tells a sink (dumpSink.h) what
+// they hold as it goes, reading the encoding itself rather than through the classes, so that it
+// can show classes nobody has registered and streams that no class would accept.
 //
 // A stream is a sequence of values, usually objects. An object of a class whose form is known
 // (classForms.h) gets named fields; any other object gets the raw values of its body. Objects
 // nest at most as deep as the broker allows. The first thing that does not fit the encoding or
 // a known form stops the decoding with the byte offset and what was expected there.
+//
+// Dumping is two passes over bytes held in memory: checkStream decodes without output, and only
+// a stream it accepts goes to writeStream. Neither keeps any of the stream's content: their
+// memory is bounded by the nesting depth.
 #ifndef ZUDIROD_TOOL_STREAMDECODER_H_
 #define ZUDIROD_TOOL_STREAMDECODER_H_
 
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "byteCursor.h"
-#include "decodedValue.h"
+#include "dumpSink.h"
 #include "qel/types.h"
 
 namespace zudirodTool {
 
-struct tDecodedStream {
-  u32 size = 0;
-  std::vector<tDecodedValue> values;  // the top-level values, in stream order
-};
+// Decodes all of `data` without output. On success `topLevelValues` is the number of values at
+// the top of the stream; on failure `error` says where and why. An empty stream is a failure:
+// it holds no object.
+bool checkStream(const u8* data, u32 size, u32& topLevelValues, tDecodeError& error);
+
+// Decodes all of `data`, which checkStream accepted with `topLevelValues`, to `sink`. Returns
+// false, with `error`, only if the stream is not the one checkStream accepted.
+bool writeStream(const u8* data, u32 size, u32 topLevelValues, tDumpSink& sink,
+                 tDecodeError& error);
 
 class tStreamDecoder {
  public:
-  tStreamDecoder(const u8* data, u32 size) : cursor_(data, size) {}
+  // With `measureObjects` each object's end is found, by decoding it once more without output,
+  // before the sink hears of the object.
+  tStreamDecoder(const tByteCursor& cursor, tDumpSink& sink, bool measureObjects, u32 depth = 0)
+      : cursor_(cursor), sink_(sink), measureObjects_(measureObjects), depth_(depth) {}
 
-  // Decodes the whole stream. An empty stream is a failure: it holds no object.
-  bool decode(tDecodedStream& stream);
+  // Decodes values up to the end of the bytes; `count` receives how many.
+  bool readValues(u32& count);
 
-  // Reads one object (begin tag, class name, body, end tag) into `object`. `what` names the
-  // object in a failure.
-  bool readObject(const std::string& what, tDecodedValue& object);
+  // Reads one object (begin tag, class name, body, end tag) as the field `name` of its parent.
+  // `what` names the object in a failure.
+  bool readObject(std::string_view name, const std::string& what);
 
   tByteCursor& cursor() { return cursor_; }
+  tDumpSink& sink() { return sink_; }
   const tDecodeError& error() const { return cursor_.error(); }
 
  private:
   // The body of an object of an unknown class: raw values and nested objects up to the end tag.
-  bool readRawBody(tDecodedValue& object);
-  bool readRawValue(const std::string& what, tDecodedValue& value);
+  bool readRawBody(const std::string& className);
+  bool readRawValue(const std::string& what);
+  // Where the object that starts at the cursor ends, found by decoding it without output.
+  bool measureObject(u32& end);
 
   tByteCursor cursor_;
-  u32 depth_ = 0;  // objects open
+  tDumpSink& sink_;
+  bool measureObjects_;
+  u32 depth_;  // objects open
 };
 
 }  // namespace zudirodTool

@@ -1,131 +1,131 @@
 #include "textOutput.h"
 
+#include <string>
+
 #include "valueText.h"
 
 namespace zudirodTool {
 
-namespace {
-
-bool allScalar(const tDecodedValue& group) {
-  for (const tDecodedValue& child : group.children) {
-    if (!isScalar(child)) return false;
-  }
-  return true;
+void tTextSink::beginStream(u32 size, u32 topLevelValues) {
+  out_.put("stream of " + std::to_string(size) + " bytes, " + std::to_string(topLevelValues) +
+           " top-level value" + (topLevelValues == 1 ? "\n" : "s\n"));
+  frames_.push_back(tFrame());
+  top().numbered = true;
+  top().raw = true;
 }
 
-// Whether a value fits on one line: a scalar, a list of scalars, or a record of those.
-bool fitsOnOneLine(const tDecodedValue& value) {
-  switch (value.kind) {
-    case tValueKind::kObject:
-      return false;
-    case tValueKind::kList:
-      return allScalar(value);
-    case tValueKind::kRecord:
-      for (const tDecodedValue& child : value.children) {
-        if (child.kind == tValueKind::kRecord || !fitsOnOneLine(child)) return false;
-      }
-      return true;
-    default:
-      return true;
+void tTextSink::startLine(std::string_view name, bool colon) {
+  tFrame& frame = top();
+  for (int i = 0; i < frame.depth; ++i) out_.put("  ");
+  if (frame.numbered) {
+    out_.put("[" + std::to_string(frame.next) + "]");
+  } else {
+    out_.put(name);
+    if (colon && !name.empty()) out_.put(':');
   }
+  ++frame.next;
 }
 
-std::string oneLine(const tDecodedValue& value) {
-  std::string text;
-  switch (value.kind) {
-    case tValueKind::kList:
-      for (const tDecodedValue& item : value.children) {
-        text += (text.empty() ? "" : ", ") + oneLine(item);
-      }
-      return "[" + text + "]";
-    case tValueKind::kRecord:
-      for (const tDecodedValue& field : value.children) {
-        text += (text.empty() ? "" : ", ") + field.name + ": " + oneLine(field);
-      }
-      return text;
-    default:
-      text = formatScalar(value);
-      return value.meaning.empty() ? text : text + " (" + value.meaning + ")";
+void tTextSink::separate(std::string_view name) {
+  tFrame& frame = top();
+  out_.put(frame.empty ? frame.before : ", ");
+  frame.empty = false;
+  if (frame.named) {
+    out_.put(name);
+    out_.put(": ");
   }
 }
 
-class tTextWriter {
- public:
-  std::string take() { return std::move(text_); }
+void tTextSink::pushInline(bool named, std::string_view before, std::string_view close) {
+  tFrame frame;
+  frame.inline_ = true;
+  frame.named = named;
+  frame.before = before;
+  frame.close = close;
+  frames_.push_back(frame);
+}
 
-  void line(int depth, const std::string& text) {
-    text_.append(static_cast<std::size_t>(depth) * 2, ' ');
-    text_ += text;
-    text_ += '\n';
+void tTextSink::pushLines(bool numbered, bool raw) {
+  tFrame frame;
+  frame.numbered = numbered;
+  frame.raw = raw;
+  frame.depth = top().depth + 1;
+  frames_.push_back(frame);
+}
+
+void tTextSink::end() {
+  out_.put(top().close);
+  frames_.pop_back();
+}
+
+void tTextSink::beginObject(std::string_view name, std::string_view className, u32 offset,
+                            u32 end, bool known) {
+  const bool label = top().numbered || !name.empty();
+  startLine(name, true);
+  out_.put((label ? " object " : "object ") + escapeText(className) + " (offset " +
+           std::to_string(offset) + ", " + std::to_string(end - offset) + " bytes" +
+           (known ? ")\n" : "; class not known, raw values)\n"));
+  pushLines(!known, !known);
+}
+
+void tTextSink::beginList(std::string_view name, std::uint64_t count, tLayout layout) {
+  if (top().inline_) {
+    separate(name);
+    out_.put('[');
+    pushInline(false, "", "]");
+    return;
   }
+  const bool numbered = top().numbered;
+  startLine(name, false);
+  if (!numbered) out_.put(" (" + std::to_string(count) + ")");
+  // An empty list ends its line at once: "guids (0)".
+  if (layout == tLayout::kInline || count == 0) {
+    pushInline(false, numbered ? " " : ": ", "\n");
+  } else {
+    out_.put(numbered ? "\n" : ":\n");
+    pushLines(true, false);
+  }
+}
 
-  // Writes `value` at `depth`: as item `index` of a list when index >= 0, as a named field
-  // otherwise. `raw` marks the values of an object whose class is not known.
-  void write(const tDecodedValue& value, int depth, int index, bool raw) {
-    std::string label;
-    if (index >= 0) {
-      label = "[" + std::to_string(index) + "] ";
-    } else if (!value.name.empty()) {
-      label = value.name;
-      if (value.kind == tValueKind::kList)
-        label += " (" + std::to_string(value.children.size()) + ")";
-      label += ": ";
+void tTextSink::beginRecord(std::string_view name, tLayout layout) {
+  if (top().inline_) {
+    separate(name);
+    pushInline(true, "", "");
+    return;
+  }
+  const char* before = top().numbered ? " " : (name.empty() ? "" : ": ");
+  startLine(name, layout == tLayout::kLines);
+  if (layout == tLayout::kInline) {
+    pushInline(true, before, "\n");
+  } else {
+    out_.put('\n');
+    pushLines(false, false);
+  }
+}
+
+void tTextSink::scalar(std::string_view name, const tDecodedValue& value,
+                       std::string_view meaning) {
+  if (top().inline_) {
+    separate(name);
+    putScalar(out_, value);
+  } else {
+    const bool label = top().numbered || !name.empty();
+    const bool raw = top().raw;
+    startLine(name, !top().numbered);
+    if (label) out_.put(' ');
+    if (raw) {
+      out_.put(kindName(value.kind));
+      out_.put(' ');
     }
-    if (value.kind == tValueKind::kObject) {
-      line(depth, label + objectHeader(value));
-      writeChildren(value, depth + 1, !value.knownClass);
-    } else if (raw && isScalar(value)) {
-      line(depth, label + kindName(value.kind) + " " + formatScalar(value) + " (offset " +
-                      std::to_string(value.offset) + ")");
-    } else if (fitsOnOneLine(value)) {
-      std::string text = oneLine(value);
-      if (value.kind == tValueKind::kList) text = text.substr(1, text.size() - 2);
-      line(depth, trimmed(label + text));
-    } else {
-      while (!label.empty() && label.back() == ' ') label.pop_back();
-      line(depth, label);
-      writeChildren(value, depth + 1, false);
-    }
+    putScalar(out_, value);
+    if (raw) out_.put(" (offset " + std::to_string(value.offset) + ")");
   }
-
- private:
-  static std::string objectHeader(const tDecodedValue& object) {
-    std::string header = "object " + object.className + " (offset " +
-                         std::to_string(object.offset) + ", " +
-                         std::to_string(object.end - object.offset) + " bytes";
-    if (!object.knownClass) header += "; class not known, raw values";
-    return header + ")";
+  if (!meaning.empty()) {
+    out_.put(" (");
+    out_.put(meaning);
+    out_.put(')');
   }
-
-  // An empty one-line value ends its label: "guids (0)".
-  static std::string trimmed(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    if (!text.empty() && text.back() == ':') text.pop_back();
-    return text;
-  }
-
-  void writeChildren(const tDecodedValue& parent, int depth, bool raw) {
-    const bool numbered = raw || parent.kind == tValueKind::kList;
-    int index = 0;
-    for (const tDecodedValue& child : parent.children) {
-      write(child, depth, numbered ? index : -1, raw);
-      ++index;
-    }
-  }
-
-  std::string text_;
-};
-
-}  // namespace
-
-std::string formatAsText(const tDecodedStream& stream) {
-  tTextWriter writer;
-  writer.line(0, "stream of " + std::to_string(stream.size) + " bytes, " +
-                     std::to_string(stream.values.size()) + " top-level value" +
-                     (stream.values.size() == 1 ? "" : "s"));
-  int index = 0;
-  for (const tDecodedValue& value : stream.values) writer.write(value, 0, index++, true);
-  return writer.take();
+  if (!top().inline_) out_.put('\n');
 }
 
 }  // namespace zudirodTool

@@ -3,9 +3,52 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <type_traits>
 
 namespace zudirodTool {
+
+namespace {
+
+constexpr unsigned kReplacementCharacter = 0xFFFD;
+
+bool isHighSurrogate(unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogate(unsigned unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The quoted form of one unit, without the quotes, written into `room`.
+std::string_view unitText(unsigned unit, char (&room)[8]) {
+  switch (unit) {
+    case '"':
+      return "\\\"";
+    case '\\':
+      return "\\\\";
+    case '\b':
+      return "\\b";
+    case '\f':
+      return "\\f";
+    case '\n':
+      return "\\n";
+    case '\r':
+      return "\\r";
+    case '\t':
+      return "\\t";
+    default:
+      if (unit >= 0x20 && unit < 0x7F) {
+        room[0] = static_cast<char>(unit);
+        return std::string_view(room, 1);
+      }
+      std::snprintf(room, sizeof room, "\\u%04X", unit);
+      return std::string_view(room, 6);
+  }
+}
+
+// The units from `index` on of `wide` that make one code point: two for a surrogate pair, else
+// one.
+u32 codePointLength(const tDecodedValue& wide, u32 index) {
+  const bool pair = isHighSurrogate(wide.unit(index)) && index + 1 < wide.unitCount &&
+                    isLowSurrogate(wide.unit(index + 1));
+  return pair ? 2 : 1;
+}
+
+}  // namespace
 
 std::string formatF64(f64 value) {
   if (std::isnan(value)) return "NaN";
@@ -28,71 +71,83 @@ std::string formatGuid(const u32 (&words)[4]) {
   return text;
 }
 
-namespace {
-
-template <class tText>
-std::string quoteUnits(const tText& text) {
-  std::string quoted = "\"";
-  for (auto unit : text) {
-    const unsigned code =
-        static_cast<unsigned>(static_cast<std::make_unsigned_t<decltype(unit)>>(unit));
-    switch (code) {
-      case '"':
-        quoted += "\\\"";
-        break;
-      case '\\':
-        quoted += "\\\\";
-        break;
-      case '\b':
-        quoted += "\\b";
-        break;
-      case '\f':
-        quoted += "\\f";
-        break;
-      case '\n':
-        quoted += "\\n";
-        break;
-      case '\r':
-        quoted += "\\r";
-        break;
-      case '\t':
-        quoted += "\\t";
-        break;
-      default:
-        if (code >= 0x20 && code < 0x7F) {
-          quoted += static_cast<char>(code);
-        } else {
-          char escape[8];
-          std::snprintf(escape, sizeof escape, "\\u%04X", code);
-          quoted += escape;
-        }
+std::string escapeText(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char character : text) {
+    const auto byte = static_cast<unsigned char>(character);
+    if (byte == '\\') {
+      escaped += "\\\\";
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      escaped += character;
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned>(byte));
+      escaped += hex;
     }
   }
+  return escaped;
+}
+
+std::string quote(const std::u16string& text) {
+  std::string quoted = "\"";
+  char room[8];
+  for (const char16_t unit : text) quoted += unitText(unit, room);
   return quoted + "\"";
 }
 
-}  // namespace
+std::string quote(std::string_view text) {
+  std::string quoted = "\"";
+  char room[8];
+  for (const char byte : text) quoted += unitText(static_cast<unsigned char>(byte), room);
+  return quoted + "\"";
+}
 
-std::string quote(const std::u16string& text) { return quoteUnits(text); }
+bool isWellFormed(const tDecodedValue& wide) {
+  for (u32 i = 0; i < wide.unitCount;) {
+    const u32 length = codePointLength(wide, i);
+    if (length == 1 && (isHighSurrogate(wide.unit(i)) || isLowSurrogate(wide.unit(i)))) {
+      return false;
+    }
+    i += length;
+  }
+  return true;
+}
 
-std::string quote(const std::string& text) { return quoteUnits(text); }
+void putQuoted(tOutput& out, const tDecodedValue& wide, bool replaceLoneSurrogates) {
+  char room[8];
+  out.put('"');
+  for (u32 i = 0; i < wide.unitCount;) {
+    const u32 length = codePointLength(wide, i);
+    const unsigned unit = wide.unit(i);
+    const bool lone = length == 1 && (isHighSurrogate(unit) || isLowSurrogate(unit));
+    out.put(unitText(lone && replaceLoneSurrogates ? kReplacementCharacter : unit, room));
+    if (length == 2) out.put(unitText(wide.unit(i + 1), room));
+    i += length;
+  }
+  out.put('"');
+}
 
-std::string formatScalar(const tDecodedValue& value) {
+void putScalar(tOutput& out, const tDecodedValue& value) {
   switch (value.kind) {
     case tValueKind::kI32:
-      return std::to_string(value.i32Value);
+      out.put(std::to_string(value.i32Value));
+      break;
     case tValueKind::kU32:
-      return std::to_string(value.u32Value);
+      out.put(std::to_string(value.u32Value));
+      break;
     case tValueKind::kU64:
-      return std::to_string(value.u64Value);
+      out.put(std::to_string(value.u64Value));
+      break;
     case tValueKind::kF64:
-      return formatF64(value.f64Value);
+      out.put(formatF64(value.f64Value));
+      break;
     case tValueKind::kWideString:
-      return quote(value.text);
+      putQuoted(out, value, false);
+      break;
     case tValueKind::kGuid:
-      return formatGuid(value.guidWords);
-    default:
-      return "";
+      out.put(formatGuid(value.guidWords));
+      break;
   }
 }
 
@@ -110,11 +165,8 @@ const char* kindName(tValueKind kind) {
       return "wide string";
     case tValueKind::kGuid:
       return "GUID";
-    case tValueKind::kObject:
-      return "object";
-    default:
-      return "";
   }
+  return "";
 }
 
 }  // namespace zudirodTool

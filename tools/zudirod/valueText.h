@@ -3,8 +3,10 @@
 #define ZUDIROD_TOOL_VALUETEXT_H_
 
 #include <string>
+#include <string_view>
 
 #include "decodedValue.h"
+#include "dumpOutput.h"
 #include "qel/types.h"
 
 namespace zudirodTool {
@@ -17,14 +19,28 @@ std::string formatF64(f64 value);
 // Data2 and Data3; Data4's bytes 0 to 3 and 4 to 7, the lower-numbered byte least significant).
 std::string formatGuid(const u32 (&words)[4]);
 
+// Outside bytes, such as a class name or a file name, for a line of text or a message: printable
+// ASCII as it is but the backslash, which is doubled, and every other byte (control characters,
+// DEL, bytes from 0x80 up) as \xNN, so that no byte can act on the reader's terminal or start a
+// line of its own.
+std::string escapeText(std::string_view text);
+
 // `text` in double quotes, ASCII only: quote, backslash and control units escaped as in JSON,
 // every unit from 0x7F up as \uXXXX. Valid as a JSON string.
 std::string quote(const std::u16string& text);
 // The same for a narrow string, each byte taken as one unit.
-std::string quote(const std::string& text);
+std::string quote(std::string_view text);
 
-// A scalar's value in text: numbers in decimal, strings quoted, GUIDs in registry form.
-std::string formatScalar(const tDecodedValue& value);
+// Whether a wide string is well-formed UTF-16: every surrogate unit is half of a pair.
+bool isWellFormed(const tDecodedValue& wide);
+
+// Puts a wide string quoted as quote() does. With `replaceLoneSurrogates` each surrogate unit
+// that is not half of a pair becomes \uFFFD, the replacement character, so that the string
+// decodes to valid Unicode.
+void putQuoted(tOutput& out, const tDecodedValue& wide, bool replaceLoneSurrogates);
+
+// Puts a scalar's value as text: numbers in decimal, strings quoted, GUIDs in registry form.
+void putScalar(tOutput& out, const tDecodedValue& value);
 
 // The kind of a scalar as the stream names it ("i32", "wide string", ...).
 const char* kindName(tValueKind kind);

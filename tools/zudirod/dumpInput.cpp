@@ -1,0 +1,80 @@
+#include "dumpInput.h"
+
+#include <new>
+
+#include "fileBytes.h"
+#include "streamDecoder.h"
+#include "valueText.h"
+
+namespace zudirodTool {
+
+namespace {
+
+constexpr std::size_t kChunkSize = 64 * 1024;
+
+std::string tooLarge(const std::string& name, const std::string& size) {
+  return name + " holds " + size + " bytes, more than any broker stream can (at most " +
+         std::to_string(kMaxStreamSize) + ")";
+}
+
+// Whether the bytes so far are corrupt whatever may follow them.
+bool corruptAlready(const std::vector<u8>& bytes, tDecodeError& corruption) {
+  u32 values = 0;
+  tDecodeError error;
+  if (checkStream(bytes.data(), static_cast<u32>(bytes.size()), values, error) ||
+      error.cutShort) {
+    return false;
+  }
+  corruption = error;
+  return true;
+}
+
+// Makes room for `size` bytes, growing by doubling. An input that cannot be held fails as any
+// allocation that finds no memory.
+void reserve(std::vector<u8>& bytes, std::uint64_t size) {
+  if (size > bytes.max_size()) throw std::bad_alloc();
+  if (size <= bytes.capacity()) return;
+  const std::uint64_t doubled = std::uint64_t{bytes.capacity()} * 2;
+  bytes.reserve(static_cast<std::size_t>(
+      doubled < size || doubled > bytes.max_size() ? size : doubled));
+}
+
+}  // namespace
+
+tInputResult readDumpInput(const std::string& path, std::vector<u8>& bytes, std::string& message,
+                           tDecodeError& corruption) {
+  tInputFile input;
+  if (!input.open(path, message)) return tInputResult::kUnreadable;
+  const std::string name = path == "-" ? "standard input" : escapeText(path);
+  const std::int64_t size = input.knownSize();
+  if (size > static_cast<std::int64_t>(kMaxStreamSize)) {
+    message = tooLarge(name, std::to_string(size));
+    return tInputResult::kTooLarge;
+  }
+  bytes.clear();
+  // Room for the last read too, which finds the end, so that a regular file is held once.
+  if (size > 0) reserve(bytes, static_cast<std::uint64_t>(size) + kChunkSize);
+  std::uint64_t nextCheck = kChunkSize;
+  for (;;) {
+    const std::size_t before = bytes.size();
+    reserve(bytes, std::uint64_t{before} + kChunkSize);
+    bytes.resize(before + kChunkSize);
+    std::size_t got = 0;
+    if (!input.read(bytes.data() + before, kChunkSize, got, message)) {
+      return tInputResult::kUnreadable;
+    }
+    bytes.resize(before + got);
+    if (got == 0) return tInputResult::kRead;
+    if (bytes.size() > kMaxStreamSize) {
+      message = tooLarge(name, "more than " + std::to_string(kMaxStreamSize)) +
+                "; reading stopped there";
+      return tInputResult::kTooLarge;
+    }
+    if (bytes.size() >= nextCheck) {
+      if (corruptAlready(bytes, corruption)) return tInputResult::kCorrupt;
+      nextCheck *= 2;
+    }
+  }
+}
+
+}  // namespace zudirodTool

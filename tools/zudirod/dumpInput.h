@@ -1,0 +1,37 @@
+// The dump's input: a whole stream read into memory, refused as soon as it cannot be one.
+//
+// A stream is at most kMaxStreamSize bytes, the most a broker stream can state. A regular file
+// larger than that is refused before anything is read, any other input as soon as more than
+// that has arrived. While reading, the bytes so far are checked each time their number has
+// doubled (from 64 KiB on): a stream found corrupt there, rather than merely cut short, is
+// corrupt whatever follows, so the reading stops, and an endless input such as /dev/zero is
+// refused at once.
+#ifndef ZUDIROD_TOOL_DUMPINPUT_H_
+#define ZUDIROD_TOOL_DUMPINPUT_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "byteCursor.h"
+#include "qel/types.h"
+
+namespace zudirodTool {
+
+constexpr std::uint64_t kMaxStreamSize = UINT32_MAX;
+
+enum class tInputResult {
+  kRead,        // `bytes` holds the whole input
+  kUnreadable,  // `message` says why
+  kTooLarge,    // `message` says so
+  kCorrupt,     // `corruption` says where; `bytes` holds the input up to there and beyond
+};
+
+// Reads `path` ("-" for standard input) into `bytes`. Throws std::bad_alloc when the input does
+// not fit in memory.
+tInputResult readDumpInput(const std::string& path, std::vector<u8>& bytes, std::string& message,
+                           tDecodeError& corruption);
+
+}  // namespace zudirodTool
+
+#endif  // ZUDIROD_TOOL_DUMPINPUT_H_

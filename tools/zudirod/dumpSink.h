@@ -1,0 +1,50 @@
+// What the dump's decoder tells its output, in stream order, as it goes: no part of the stream
+// is kept in between, so the output holds no more than the nesting it is in.
+//
+// A stream is its top-level values. An object of a known class holds named fields (scalars,
+// lists and records); an object of any other class, and the top of the stream, hold raw values
+// (scalars and objects, unnamed). Lists and records say whether they fit on one line (kInline:
+// scalars, or lists of scalars inside a record) or spread over lines (kLines).
+//
+// tDumpSink itself ignores everything, for decoding that only checks a stream.
+#ifndef ZUDIROD_TOOL_DUMPSINK_H_
+#define ZUDIROD_TOOL_DUMPSINK_H_
+
+#include <cstdint>
+#include <string_view>
+
+#include "decodedValue.h"
+#include "qel/types.h"
+
+namespace zudirodTool {
+
+enum class tLayout { kInline, kLines };
+
+class tDumpSink {
+ public:
+  virtual ~tDumpSink() = default;
+
+  virtual void beginStream(u32 /*size*/, u32 /*topLevelValues*/) {}
+  virtual void endStream() {}
+
+  // An object from `offset` to `end` (one past its end tag), as the field `name` of its parent
+  // (empty for a raw value or a list item). `className` is the stream's bytes, unescaped.
+  virtual void beginObject(std::string_view /*name*/, std::string_view /*className*/,
+                           u32 /*offset*/, u32 /*end*/, bool /*known*/) {}
+  virtual void endObject() {}
+
+  virtual void beginList(std::string_view /*name*/, std::uint64_t /*count*/, tLayout /*layout*/) {}
+  virtual void endList() {}
+
+  virtual void beginRecord(std::string_view /*name*/, tLayout /*layout*/) {}
+  virtual void endRecord() {}
+
+  // A scalar, named unless raw or a list item; `meaning` says what its number stands for, if
+  // anything ("success", "i32", ...).
+  virtual void scalar(std::string_view /*name*/, const tDecodedValue& /*value*/,
+                      std::string_view /*meaning*/) {}
+};
+
+}  // namespace zudirodTool
+
+#endif  // ZUDIROD_TOOL_DUMPSINK_H_
