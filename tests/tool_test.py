@@ -14,6 +14,7 @@ import concurrent.futures
 import json
 import os
 import re
+import resource
 import struct
 import subprocess
 import sys
@@ -112,6 +113,52 @@ def encode_object(name, body):
     return b"\x06" + struct.pack("<I", len(name)) + name + body + b"\x07"
 
 
+def u32(value):
+    return b"\x02" + struct.pack("<I", value)
+
+
+def i32(value):
+    return b"\x01" + struct.pack("<i", value)
+
+
+def wide_units(units):
+    return b"\x05" + struct.pack("<I", len(units)) + struct.pack("<%dH" % len(units), *units)
+
+
+def wide(value):
+    return wide_units(struct.unpack("<%dH" % len(value), value.encode("utf-16-le")))
+
+
+def sparse_file(directory, name, size):
+    """A file of `size` zero bytes that takes no room on disk."""
+    path = os.path.join(directory, name)
+    with open(path, "wb") as created:
+        created.truncate(size)
+    return name
+
+
+def run_limited(arguments, address_space, cwd):
+    """Runs the tool natively with its address space capped at `address_space` bytes."""
+    def cap():
+        resource.setrlimit(resource.RLIMIT_AS, (address_space, address_space))
+    return subprocess.run([ARGS.tool] + arguments, cwd=cwd, stdin=subprocess.DEVNULL,
+                          capture_output=True, preexec_fn=cap, timeout=120)
+
+
+def peak_memory_kib(arguments, input_path):
+    """Runs the tool natively on `input_path`; returns its exit code and its peak resident set
+    in KiB. Under AddressSanitizer freed memory is held back only up to a small quarantine."""
+    environment = dict(os.environ)
+    asan = environment.get("ASAN_OPTIONS", "")
+    environment["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "quarantine_size_mb=8"
+    with open(input_path, "rb") as stdin, tempfile.TemporaryFile() as stdout:
+        process = subprocess.Popen([ARGS.tool] + arguments, stdin=stdin, stdout=stdout,
+                                   stderr=subprocess.DEVNULL, env=environment)
+        _, status, usage = os.wait4(process.pid, 0)
+        process.returncode = os.waitstatus_to_exitcode(status)
+        return process.returncode, usage.ru_maxrss
+
+
 class ToolTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -138,7 +185,7 @@ class ToolTest(unittest.TestCase):
             self.assertEqual(result.returncode, 0, "%s: %s" % (arguments, text(result.stderr)))
             output = text(result.stdout)
             self.assertIn("Usage: zudirod", output)
-            for code in range(5):
+            for code in range(6):
                 self.assertRegex(output, r"(?m)^  %d  \S" % code, arguments)
 
     def test_usage_errors_exit_2(self):
@@ -265,15 +312,6 @@ class ToolTest(unittest.TestCase):
     def test_control_elements_own_values_by_the_ordering_invariant(self):
         # What an invalid description can hold: an element whose values are missing, one of a
         # data type the component does not produce, and values that no element owns.
-        def u32(value):
-            return b"\x02" + struct.pack("<I", value)
-
-        def i32(value):
-            return b"\x01" + struct.pack("<i", value)
-
-        def wide(value):
-            return b"\x05" + struct.pack("<I", len(value)) + value.encode("utf-16-le")
-
         body = (u32(3) + i32(1) + i32(2) + i32(3) + u32(0) + u32(0) + u32(0) + u32(0) +
                 u32(3) + i32(1) + i32(0) + u32(2) + i32(2) + i32(5) + u32(1) +
                 i32(3) + i32(6) + u32(1) +
@@ -309,6 +347,105 @@ class ToolTest(unittest.TestCase):
         for _ in range(32):
             nested = encode_object(b"deep", nested)
         self.assertEqual(len(self.dump_json(nested)["values"]), 1)
+
+    def test_enumerated_value_of_the_largest_count_misses_two_to_the_32(self):
+        # count + 1 values for the largest count: more than 32 bits can count.
+        body = (u32(0) * 5 + u32(1) + i32(10) + i32(9) + u32(0xFFFFFFFF) + i32(0) + u32(0))
+        stream = encode_object(b"nVELDRA100::tGenericStatusDescription", body)
+        element = self.dump_json(stream)["values"][0]["fields"]["controlElements"][0]
+        self.assertEqual((element["count"], element["values"], element["missing"]),
+                         (0xFFFFFFFF, [], 1 << 32))
+        self.assertIn("missing: 4294967296\n", text(run(["dump", "-"], stdin=stream).stdout))
+
+    def test_outside_text_is_escaped(self):
+        # A class name that would clear the terminal and start a fake object line of its own.
+        name = b"\x1b[2J\nobject fake\\\xff"
+        shown = b"\\x1B[2J\\x0Aobject fake\\\\\\xFF"
+        sound = encode_object(name, b"")
+        corrupt = encode_object(name, b"\x09")
+        cases = [
+            (["dump", "-"], sound, 0, "stdout"),
+            (["dump", "-"], corrupt, 1, "stderr"),
+            (["dump", "-"], b"\x06" + struct.pack("<I", len(name)) + name, 1, "stderr"),
+            (["dump", "--\x1b[2J\nx"], b"", 2, "stderr"),
+            (["\x1b[2J\nx"], b"", 2, "stderr"),
+        ]
+        for arguments, stream, code, channel in cases:
+            result = run(arguments, stdin=stream)
+            self.assertEqual(result.returncode, code, text(result.stderr))
+            output = getattr(result, channel).replace(b"\r\n", b"\n")
+            self.assertNotIn(b"\x1b", output, arguments)
+            self.assertFalse(re.search(rb"[^\n -~]", output), output)
+            self.assertFalse(re.search(rb"(?m)^(object fake|x)", output), output)
+            if stream:
+                self.assertIn(shown, output)
+        self.assertEqual(self.dump_json(sound)["values"][0]["class"], name.decode("latin-1"))
+
+    def test_lone_surrogates_give_valid_utf8_json(self):
+        lone = [0xD800, 0x41, 0xDC00, 0xD83D, 0xDE00, 0xDBFF]
+        replaced = {"text": "\ufffdA\ufffd\U0001F600\ufffd", "units": lone}
+        empty_vectors = u32(0) * 6
+        status_with_origin = (i32(-1) + u32(1) + wide_units(lone) + wide("file") + u32(3))
+        cases = [
+            (encode_object(b"other::tText", wide_units(lone)),
+             lambda dump: dump["values"][0]["values"][0]["value"], replaced),
+            (encode_object(b"nVELDRA100::tGenericStatusDescription",
+                           empty_vectors + status_with_origin),
+             lambda dump: dump["values"][0]["fields"]["status"]["component"], replaced),
+            (wide_units([0xD83D, 0xDE00]), lambda dump: dump["values"][0]["value"],
+             "\U0001F600"),
+        ]
+        for stream, find, expected in cases:
+            result = run(["dump", "--json", "-"], stdin=stream)
+            self.assertEqual(result.returncode, 0, text(result.stderr))
+            document = json.loads(result.stdout.decode("ascii"))
+            self.assertEqual(find(document), expected)
+            # Encoding fails on any lone surrogate the document decoded to.
+            json.dumps(document, ensure_ascii=False).encode("utf-8")
+
+    def test_input_larger_than_any_stream_stops_promptly(self):
+        # Zero bytes are corrupt at once; a refusal for size shows the size was checked first.
+        too_large = sparse_file(self.directory.name, "too-large.bin", (1 << 32) + 1)
+        result = run(["dump", too_large], cwd=self.directory.name)
+        self.assertEqual(result.returncode, 1, text(result.stderr))
+        self.assertIn("4294967297 bytes, more than any broker stream", text(result.stderr))
+        self.assertEqual(result.stdout, b"")
+        if not ARGS.emulator and os.path.exists("/dev/zero"):
+            # An endless input: found corrupt at its start rather than read until memory ends.
+            result = run(["dump", "/dev/zero"])
+            self.assertEqual(result.returncode, 1, text(result.stderr))
+            self.assertIn("corrupt stream at byte offset 0: ", text(result.stderr))
+
+    def test_running_out_of_memory_exits_5(self):
+        if ARGS.emulator:
+            # More than a 32-bit process has room for, in one piece.
+            name = sparse_file(self.directory.name, "no-room.bin", 2_000_000_000)
+            result = run(["dump", name], cwd=self.directory.name)
+        else:
+            limit = 192 << 20
+            if run_limited(["--help"], limit, self.directory.name).returncode != 0:
+                self.skipTest("the tool does not start in %d MiB of address space (a "
+                              "sanitizer build reserves more)" % (limit >> 20))
+            name = sparse_file(self.directory.name, "no-room.bin", 2 * limit)
+            result = run_limited(["dump", name], limit, self.directory.name)
+        self.assertEqual(result.returncode, 5, text(result.stderr))
+        self.assertIn("zudirod: out of memory", text(result.stderr))
+
+    def test_dump_memory_does_not_grow_with_the_stream(self):
+        if ARGS.emulator:
+            self.skipTest("peak memory is measured on the native build (see bench/)")
+        small = os.path.join(self.directory.name, "demo.bin")
+        large = os.path.join(self.directory.name, "large.bin")
+        with open(large, "wb") as written:
+            written.write(self.stream * ((16 << 20) // len(self.stream)))
+        size_kib = os.path.getsize(large) >> 10
+        for arguments in (["dump", "-"], ["dump", "-", "--json"]):
+            code, baseline = peak_memory_kib(arguments, small)
+            self.assertEqual(code, 0)
+            code, peak = peak_memory_kib(arguments, large)
+            self.assertEqual(code, 0)
+            # The input held once, and a margin far below what holding the output would take.
+            self.assertLess(peak - baseline, size_kib + (16 << 10), arguments)
 
 
 def main():

@@ -92,14 +92,14 @@ bool tByteCursor::fail(u32 offset, const std::string& message, bool cutShort) {
 }
 
 bool tByteCursor::expect(u8 tag, u32 length, const std::string& what) {
-  const std::string expected = "expected " + what + " (" + describeTag(tag) + ")";
+  const auto expected = [&] { return "expected " + what + " (" + describeTag(tag) + ")"; };
   u8 found;
-  if (!peekTag(found)) return fail(position_, expected + ", but the stream ends there", true);
-  if (found != tag) return fail(position_, expected + ", but found " + describeFound(found));
+  if (!peekTag(found)) return fail(position_, expected() + ", but the stream ends there", true);
+  if (found != tag) return fail(position_, expected() + ", but found " + describeFound(found));
   if (left() - 1 < length) {
-    return fail(position_, expected + " with " + std::to_string(length) +
-                               " bytes after the tag, but only " + std::to_string(left() - 1) +
-                               " follow it",
+    return fail(position_,
+                expected() + " with " + std::to_string(length) + " bytes after the tag, but only " +
+                    std::to_string(left() - 1) + " follow it",
                 true);
   }
   return true;
@@ -107,8 +107,9 @@ bool tByteCursor::expect(u8 tag, u32 length, const std::string& what) {
 
 bool tByteCursor::peekLength(const std::string& what, u32& length) {
   if (left() < kLengthHeaderSize) {
-    return fail(position_, "expected " + what + ": a 4-byte length after the tag, but only " +
-                               std::to_string(left() - 1) + " bytes follow the tag",
+    return fail(position_,
+                "expected " + what + ": a 4-byte length after the tag, but only " +
+                    std::to_string(left() - 1) + " bytes follow the tag",
                 true);
   }
   length = getU32(position_ + 1);
@@ -122,10 +123,10 @@ bool tByteCursor::readScalar(u8 tag, const std::string& what, tDecodedValue& val
     if (!expect(tag, 0, what) || !peekLength(what, units)) return false;
     const std::uint64_t bytes = std::uint64_t{units} * 2;
     if (bytes > left() - kLengthHeaderSize) {
-      return fail(start, "expected " + what + ": a wide string of " + std::to_string(units) +
-                             " units (" + std::to_string(bytes) + " bytes), but only " +
-                             std::to_string(left() - kLengthHeaderSize) +
-                             " bytes follow its length",
+      return fail(start,
+                  "expected " + what + ": a wide string of " + std::to_string(units) + " units (" +
+                      std::to_string(bytes) + " bytes), but only " +
+                      std::to_string(left() - kLengthHeaderSize) + " bytes follow its length",
                   true);
     }
     value.kind = tValueKind::kWideString;
@@ -219,9 +220,10 @@ bool tByteCursor::readObjectBegin(const std::string& what, std::string_view& cla
                             " bytes long (at most " + std::to_string(kMaxClassNameLength) + ")");
   }
   if (length > left() - kLengthHeaderSize) {
-    return fail(offset, "expected " + what + ": a class name of " + std::to_string(length) +
-                            " bytes, but only " + std::to_string(left() - kLengthHeaderSize) +
-                            " bytes follow its length",
+    return fail(offset,
+                "expected " + what + ": a class name of " + std::to_string(length) +
+                    " bytes, but only " + std::to_string(left() - kLengthHeaderSize) +
+                    " bytes follow its length",
                 true);
   }
   const char* name = reinterpret_cast<const char*>(data_ + offset + kLengthHeaderSize);

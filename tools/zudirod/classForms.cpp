@@ -108,8 +108,7 @@ bool readStatusRecord(tStreamDecoder& decoder, const std::string& owner) {
   return true;
 }
 
-bool readControlElement(tStreamDecoder& decoder, tValueVectors& vectors,
-                        const std::string& where) {
+bool readControlElement(tStreamDecoder& decoder, tValueVectors& vectors, const std::string& where) {
   decoder.sink().beginRecord("", tLayout::kInline);
   tDecodedValue usage;
   tDecodedValue dataType;
@@ -129,17 +128,16 @@ bool readControlElement(tStreamDecoder& decoder, tValueVectors& vectors,
 // The form of tGenericStatusDescription, which also ends the form of its f64 subclass, whose
 // f64 values come first in `vectors`.
 bool readGenericFields(tStreamDecoder& decoder, const std::string& owner, tValueVectors& vectors) {
-  const bool read =
-      readVector(decoder, owner, vectors, "i32Values", tValueKind::kI32) &&
-      readVector(decoder, owner, vectors, "u32Values", tValueKind::kU32) &&
-      readVector(decoder, owner, vectors, "u64Values", tValueKind::kU64) &&
-      readVector(decoder, owner, vectors, "guids", tValueKind::kGuid) &&
-      readVector(decoder, owner, vectors, "wideStrings", tValueKind::kWideString) &&
-      readList(decoder, "controlElements", owner, tLayout::kLines,
-               [&](const std::string& where) {
-                 return readControlElement(decoder, vectors, where);
-               }) &&
-      readStatusRecord(decoder, owner);
+  const bool read = readVector(decoder, owner, vectors, "i32Values", tValueKind::kI32) &&
+                    readVector(decoder, owner, vectors, "u32Values", tValueKind::kU32) &&
+                    readVector(decoder, owner, vectors, "u64Values", tValueKind::kU64) &&
+                    readVector(decoder, owner, vectors, "guids", tValueKind::kGuid) &&
+                    readVector(decoder, owner, vectors, "wideStrings", tValueKind::kWideString) &&
+                    readList(decoder, "controlElements", owner, tLayout::kLines,
+                             [&](const std::string& where) {
+                               return readControlElement(decoder, vectors, where);
+                             }) &&
+                    readStatusRecord(decoder, owner);
   if (read) vectors.giveUnownedValues(decoder.sink());
   return read;
 }
@@ -174,9 +172,8 @@ bool readConflictingEntry(tStreamDecoder& decoder, const std::string& where) {
 }
 
 bool readConflictingAttributes(tStreamDecoder& decoder, const std::string& owner) {
-  return readList(
-             decoder, "entries", owner, tLayout::kLines,
-             [&](const std::string& where) { return readConflictingEntry(decoder, where); }) &&
+  return readList(decoder, "entries", owner, tLayout::kLines,
+                  [&](const std::string& where) { return readConflictingEntry(decoder, where); }) &&
          readStatusRecord(decoder, owner);
 }
 
@@ -193,8 +190,9 @@ bool readDeviceGuidDescription(tStreamDecoder& decoder, const std::string& owner
 template <u8 kValueTag>
 bool readVariantValue(tStreamDecoder& decoder, const std::string& owner) {
   tDecodedValue dataType;
-  return readField(decoder, kTagI32, "dataType", owner, dataType,
-                   [](const tDecodedValue& value) { return variantDataTypeName(value.i32Value); }) &&
+  return readField(
+             decoder, kTagI32, "dataType", owner, dataType,
+             [](const tDecodedValue& value) { return variantDataTypeName(value.i32Value); }) &&
          readField(decoder, kValueTag, "value", owner);
 }
 

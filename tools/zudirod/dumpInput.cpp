@@ -21,8 +21,7 @@ std::string tooLarge(const std::string& name, const std::string& size) {
 bool corruptAlready(const std::vector<u8>& bytes, tDecodeError& corruption) {
   u32 values = 0;
   tDecodeError error;
-  if (checkStream(bytes.data(), static_cast<u32>(bytes.size()), values, error) ||
-      error.cutShort) {
+  if (checkStream(bytes.data(), static_cast<u32>(bytes.size()), values, error) || error.cutShort) {
     return false;
   }
   corruption = error;
@@ -35,8 +34,8 @@ void reserve(std::vector<u8>& bytes, std::uint64_t size) {
   if (size > bytes.max_size()) throw std::bad_alloc();
   if (size <= bytes.capacity()) return;
   const std::uint64_t doubled = std::uint64_t{bytes.capacity()} * 2;
-  bytes.reserve(static_cast<std::size_t>(
-      doubled < size || doubled > bytes.max_size() ? size : doubled));
+  bytes.reserve(
+      static_cast<std::size_t>(doubled < size || doubled > bytes.max_size() ? size : doubled));
 }
 
 }  // namespace
@@ -66,8 +65,8 @@ tInputResult readDumpInput(const std::string& path, std::vector<u8>& bytes, std:
     bytes.resize(before + got);
     if (got == 0) return tInputResult::kRead;
     if (bytes.size() > kMaxStreamSize) {
-      message = tooLarge(name, "more than " + std::to_string(kMaxStreamSize)) +
-                "; reading stopped there";
+      message =
+          tooLarge(name, "more than " + std::to_string(kMaxStreamSize)) + "; reading stopped there";
       return tInputResult::kTooLarge;
     }
     if (bytes.size() >= nextCheck) {

@@ -11,8 +11,7 @@ bool tOutput::flush() {
 }
 
 bool tFileOutput::emit(std::string_view text) {
-  return std::fwrite(text.data(), 1, text.size(), file_) == text.size() &&
-         std::fflush(file_) == 0;
+  return std::fwrite(text.data(), 1, text.size(), file_) == text.size() && std::fflush(file_) == 0;
 }
 
 }  // namespace zudirodTool

@@ -56,8 +56,8 @@ void tJsonSink::endStream() {
   out_.put('\n');
 }
 
-void tJsonSink::beginObject(std::string_view name, std::string_view className, u32 offset,
-                            u32 end, bool known) {
+void tJsonSink::beginObject(std::string_view name, std::string_view className, u32 offset, u32 end,
+                            bool known) {
   startEntry(name);
   open('{', false);
   putMember("type", "\"object\"");

@@ -37,16 +37,15 @@ class tJsonSink : public tDumpSink {
   void endList() override { close(); }
   void beginRecord(std::string_view name, tLayout layout) override;
   void endRecord() override { close(); }
-  void scalar(std::string_view name, const tDecodedValue& value,
-              std::string_view meaning) override;
+  void scalar(std::string_view name, const tDecodedValue& value, std::string_view meaning) override;
 
  private:
   // A JSON object or array that is open.
   struct tFrame {
     bool array = false;
-    bool raw = false;    // an array of raw values: scalars as {"type", "offset", "value"}
-    bool empty = true;   // no member or element yet
-    int depth = 0;       // the indentation of its brackets
+    bool raw = false;   // an array of raw values: scalars as {"type", "offset", "value"}
+    bool empty = true;  // no member or element yet
+    int depth = 0;      // the indentation of its brackets
   };
 
   // Starts the next member (named `name`) or element of what is open.

@@ -57,8 +57,8 @@ bool tStreamDecoder::readRawValue(const std::string& what) {
 bool tStreamDecoder::measureObject(u32& end) {
   tDumpSink ignored;
   tStreamDecoder measure(cursor_, ignored, false, depth_);
-  if (!measure.readObject("", "")) return cursor_.fail(measure.error().offset, measure.error().message,
-                                                        measure.error().cutShort);
+  if (!measure.readObject("", ""))
+    return cursor_.fail(measure.error().offset, measure.error().message, measure.error().cutShort);
   end = measure.cursor().position();
   return true;
 }

@@ -58,8 +58,8 @@ void tTextSink::end() {
   frames_.pop_back();
 }
 
-void tTextSink::beginObject(std::string_view name, std::string_view className, u32 offset,
-                            u32 end, bool known) {
+void tTextSink::beginObject(std::string_view name, std::string_view className, u32 offset, u32 end,
+                            bool known) {
   const bool label = top().numbered || !name.empty();
   startLine(name, true);
   out_.put((label ? " object " : "object ") + escapeText(className) + " (offset " +

@@ -31,8 +31,7 @@ class tTextSink : public tDumpSink {
   void endList() override { end(); }
   void beginRecord(std::string_view name, tLayout layout) override;
   void endRecord() override { end(); }
-  void scalar(std::string_view name, const tDecodedValue& value,
-              std::string_view meaning) override;
+  void scalar(std::string_view name, const tDecodedValue& value, std::string_view meaning) override;
 
  private:
   // What is open: a group whose children go on lines of their own, or one on a single line.

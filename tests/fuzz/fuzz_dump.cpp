@@ -1,0 +1,308 @@
+// Fuzz target: the zudirod tool's dump (tools/zudirod/), its decoder with the text and the JSON
+// output, on arbitrary bytes. Each input is dumped as a whole stream, and then as the body of an
+// object of each class registered with the broker (the input follows that class's name), so
+// that every known form meets arbitrary bytes without the fuzzer having to find the names.
+//
+// Beyond "no crash":
+// - a refused stream's error offset lies inside the stream;
+// - an accepted stream writes out as the check accepted it, its top-level values cover it
+//   exactly, and the raw values of every object of an unknown class cover its body exactly;
+// - the JSON is one strictly valid document, ASCII only, without duplicate keys; the text is
+//   printable ASCII lines; neither is more than kMaxGrowth times the stream's size;
+// - whatever the broker's readObject accepts as an object, the dump accepts as one object of
+//   the same extent.
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dumpOutput.h"
+#include "fuzzChecks.h"
+#include "jsonOutput.h"
+#include "kaplo/byte_stream.h"
+#include "kaplo/testing.h"
+#include "objectHeader.h"
+#include "streamDecoder.h"
+#include "textOutput.h"
+
+namespace {
+
+using namespace zudirodFuzz;
+using namespace zudirodTool;
+
+// The most output one byte of stream can give: a raw value of five bytes at the deepest nesting
+// takes a few lines of JSON indented 70 columns.
+constexpr std::size_t kMaxGrowth = 256;
+constexpr std::size_t kMaxFixedOutput = 4096;
+
+// A strict reader of JSON (RFC 8259) that only says whether a text is one valid document, with
+// no duplicate key in any object and no unpaired surrogate escape in any string.
+class tJsonChecker {
+ public:
+  explicit tJsonChecker(std::string_view text) : text_(text) {}
+
+  bool isOneDocument() {
+    skipSpace();
+    if (!value(0)) return false;
+    skipSpace();
+    return at_ == text_.size();
+  }
+
+ private:
+  static constexpr int kMaxDepth = 512;
+
+  bool more() const { return at_ < text_.size(); }
+  char peek() const { return more() ? text_[at_] : '\0'; }
+  bool take(char expected) {
+    if (peek() != expected) return false;
+    ++at_;
+    return true;
+  }
+  bool takeWord(std::string_view word) {
+    if (text_.substr(at_, word.size()) != word) return false;
+    at_ += word.size();
+    return true;
+  }
+  void skipSpace() {
+    while (more() && (peek() == ' ' || peek() == '\n' || peek() == '\r' || peek() == '\t')) ++at_;
+  }
+  bool digits() {
+    const std::size_t start = at_;
+    while (more() && peek() >= '0' && peek() <= '9') ++at_;
+    return at_ > start;
+  }
+
+  bool value(int depth) {
+    if (depth > kMaxDepth) return false;
+    switch (peek()) {
+      case '{':
+        return object(depth);
+      case '[':
+        return array(depth);
+      case '"': {
+        std::string ignored;
+        return string(ignored);
+      }
+      case 't':
+        return takeWord("true");
+      case 'f':
+        return takeWord("false");
+      case 'n':
+        return takeWord("null");
+      default:
+        return number();
+    }
+  }
+
+  bool object(int depth) {
+    take('{');
+    skipSpace();
+    if (take('}')) return true;
+    std::set<std::string> keys;
+    do {
+      skipSpace();
+      std::string key;
+      if (!string(key) || !keys.insert(key).second) return false;
+      skipSpace();
+      if (!take(':')) return false;
+      skipSpace();
+      if (!value(depth + 1)) return false;
+      skipSpace();
+    } while (take(','));
+    return take('}');
+  }
+
+  bool array(int depth) {
+    take('[');
+    skipSpace();
+    if (take(']')) return true;
+    do {
+      skipSpace();
+      if (!value(depth + 1)) return false;
+      skipSpace();
+    } while (take(','));
+    return take(']');
+  }
+
+  bool hexUnit(unsigned& unit) {
+    if (at_ + 4 > text_.size()) return false;
+    unit = 0;
+    for (int i = 0; i < 4; ++i) {
+      const char c = text_[at_++];
+      const int digit = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                               : -1;
+      if (digit < 0) return false;
+      unit = unit * 16 + static_cast<unsigned>(digit);
+    }
+    return true;
+  }
+
+  // A string; `text` receives its characters, escapes kept as written (the keys are ASCII).
+  bool string(std::string& text) {
+    if (!take('"')) return false;
+    while (more() && peek() != '"') {
+      const auto c = static_cast<unsigned char>(text_[at_++]);
+      if (c < 0x20) return false;
+      text += static_cast<char>(c);
+      if (c != '\\') continue;
+      const char escape = more() ? text_[at_++] : '\0';
+      text += escape;
+      if (std::string_view("\"\\/bfnrt").find(escape) != std::string_view::npos) continue;
+      unsigned unit = 0;
+      if (escape != 'u' || !hexUnit(unit)) return false;
+      if (unit >= 0xDC00 && unit <= 0xDFFF) return false;
+      if (unit >= 0xD800 && unit <= 0xDBFF) {
+        unsigned low = 0;
+        if (!takeWord("\\u") || !hexUnit(low) || low < 0xDC00 || low > 0xDFFF) return false;
+      }
+    }
+    return take('"');
+  }
+
+  bool number() {
+    take('-');
+    if (!take('0') && !(peek() >= '1' && peek() <= '9' && digits())) return false;
+    if (take('.') && !digits()) return false;
+    if (take('e') || take('E')) {
+      if (!take('+')) take('-');
+      if (!digits()) return false;
+    }
+    return true;
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+// Checks the structure the decoder reports: groups open and close in order, and the raw values
+// at the top of the stream and in the body of every object of an unknown class follow one
+// another without a gap, from the body's first byte to its end tag.
+class tCoverageSink : public tDumpSink {
+ public:
+  void beginStream(u32 size, u32 /*topLevelValues*/) override {
+    size_ = size;
+    open_.push_back({true, 0, size});
+  }
+  void endStream() override {
+    FUZZ_CHECK(open_.size() == 1 && open_.back().next == size_);
+    open_.pop_back();
+  }
+  void beginObject(std::string_view /*name*/, std::string_view className, u32 offset, u32 end,
+                   bool known) override {
+    cover(offset, end);
+    FUZZ_CHECK(offset < end && end <= size_);
+    open_.push_back({!known, offset + 5 + static_cast<u32>(className.size()), end});
+  }
+  void endObject() override {
+    FUZZ_CHECK(open_.size() > 1);
+    if (open_.back().raw) FUZZ_CHECK(open_.back().next + 1 == open_.back().end);
+    open_.pop_back();
+  }
+  void beginList(std::string_view, std::uint64_t, tLayout) override { open_.push_back({}); }
+  void endList() override { closeGroup(); }
+  void beginRecord(std::string_view, tLayout) override { open_.push_back({}); }
+  void endRecord() override { closeGroup(); }
+  void scalar(std::string_view, const tDecodedValue& value, std::string_view) override {
+    cover(value.offset, value.end);
+  }
+
+ private:
+  struct tOpen {
+    bool raw = false;  // its children are raw values that must cover it
+    u32 next = 0;      // where the next raw child must start
+    u32 end = 0;
+  };
+
+  void cover(u32 offset, u32 end) {
+    FUZZ_CHECK(!open_.empty());
+    tOpen& parent = open_.back();
+    if (!parent.raw) return;
+    FUZZ_CHECK(offset == parent.next && end > offset && end <= parent.end);
+    parent.next = end;
+  }
+  void closeGroup() {
+    FUZZ_CHECK(open_.size() > 1 && !open_.back().raw);
+    open_.pop_back();
+  }
+
+  u32 size_ = 0;
+  std::vector<tOpen> open_;
+};
+
+bool isAsciiText(const std::string& text, bool linesOnly) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x7F || (byte < 0x20 && byte != '\n' && (linesOnly || byte != '\t'))) return false;
+  }
+  return true;
+}
+
+void checkOutputSize(const std::string& output, std::size_t streamSize) {
+  FUZZ_CHECK(output.size() <= kMaxGrowth * streamSize + kMaxFixedOutput);
+}
+
+// Dumps `stream` all three ways; returns whether the dump accepts it, with its number of
+// top-level values.
+bool checkDump(const tBytes& stream, u32& values) {
+  const u32 size = static_cast<u32>(stream.size());
+  tDecodeError error;
+  if (!checkStream(stream.data(), size, values, error)) {
+    FUZZ_CHECK(error.offset <= size && (error.cutShort || error.offset < size));
+    FUZZ_CHECK(!error.message.empty());
+    return false;
+  }
+  tCoverageSink coverage;
+  FUZZ_CHECK(writeStream(stream.data(), size, values, coverage, error));
+
+  tStringOutput textOut;
+  tTextSink text(textOut);
+  FUZZ_CHECK(writeStream(stream.data(), size, values, text, error));
+  FUZZ_CHECK(isAsciiText(textOut.text(), true));
+  checkOutputSize(textOut.text(), stream.size());
+
+  tStringOutput jsonOut;
+  tJsonSink json(jsonOut);
+  FUZZ_CHECK(writeStream(stream.data(), size, values, json, error));
+  FUZZ_CHECK(isAsciiText(jsonOut.text(), false));
+  FUZZ_CHECK(tJsonChecker(jsonOut.text()).isOneDocument());
+  checkOutputSize(jsonOut.text(), stream.size());
+  return true;
+}
+
+// The broker reads `stream` as one object: the dump must accept the bytes it took as one.
+void checkBrokerAcceptanceIsDumped(const tBytes& stream) {
+  nKAPLO100::tByteStreamReader reader(stream.data(), static_cast<u32>(stream.size()));
+  i32 status = 0;
+  nKAPLO100::iExternalizable* object = reader.readObject(status);
+  if (object == nullptr) return;
+  destroyThroughClass(object);
+  const tBytes taken(stream.begin(), stream.end() - reader.remaining());
+  u32 values = 0;
+  FUZZ_CHECK(checkDump(taken, values) && values == 1);
+}
+
+void checkStreamDumps(const tBytes& stream) {
+  u32 values = 0;
+  checkDump(stream, values);
+  checkBrokerAcceptanceIsDumped(stream);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > UINT32_MAX / 2) return 0;
+  tNoLeak noLeak;
+  const tBytes input(data, data + size);
+  checkStreamDumps(input);
+  for (u32 i = 0; const char* name = kaploTestRegisteredClassName(i); ++i) {
+    if (*name == '\0') continue;
+    tBytes stream = zudirodTest::objectHeader(name);
+    stream.insert(stream.end(), input.begin(), input.end());
+    checkStreamDumps(stream);
+  }
+  return 0;
+}
