@@ -58,9 +58,14 @@ bool readList(tStreamDecoder& decoder, const char* name, const std::string& owne
   if (count != nullptr) *count = countValue.u32Value;
   if (firstItem != nullptr) *firstItem = countValue.end;
   decoder.sink().beginList(name, countValue.u32Value, layout);
-  const std::string items = std::string(name) + "[";
+  std::string item;  // its storage reused from item to item
   for (u32 i = 0; i < countValue.u32Value; ++i) {
-    if (!readItem(items + std::to_string(i) + "] of " + owner)) return false;
+    item.assign(name);
+    item += '[';
+    item += std::to_string(i);
+    item += "] of ";
+    item += owner;
+    if (!readItem(item)) return false;
   }
   decoder.sink().endList();
   return true;
