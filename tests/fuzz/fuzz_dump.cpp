@@ -10,7 +10,8 @@
 // - the JSON is one strictly valid document, ASCII only, without duplicate keys; the text is
 //   printable ASCII lines; neither is more than kMaxGrowth times the stream's size;
 // - whatever the broker's readObject accepts as an object, the dump accepts as one object of
-//   the same extent.
+//   the same extent, with named fields exactly when the broker made it as one of the
+//   component's classes.
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -25,6 +26,7 @@
 #include "kaplo/testing.h"
 #include "objectHeader.h"
 #include "streamDecoder.h"
+#include "tConflictingAttributesStatusDescription.h"
 #include "textOutput.h"
 
 namespace {
@@ -193,6 +195,7 @@ class tCoverageSink : public tDumpSink {
   }
   void beginObject(std::string_view /*name*/, std::string_view className, u32 offset, u32 end,
                    bool known) override {
+    if (open_.size() == 1) lastTopLevelKnown_ = known;
     cover(offset, end);
     FUZZ_CHECK(offset < end && end <= size_);
     open_.push_back({!known, offset + 5 + static_cast<u32>(className.size()), end});
@@ -209,6 +212,9 @@ class tCoverageSink : public tDumpSink {
   void scalar(std::string_view, const tDecodedValue& value, std::string_view) override {
     cover(value.offset, value.end);
   }
+
+  // Whether the last object at the top of the stream came with named fields.
+  bool lastTopLevelKnown() const { return lastTopLevelKnown_; }
 
  private:
   struct tOpen {
@@ -231,6 +237,7 @@ class tCoverageSink : public tDumpSink {
 
   u32 size_ = 0;
   std::vector<tOpen> open_;
+  bool lastTopLevelKnown_ = false;
 };
 
 bool isAsciiText(const std::string& text, bool linesOnly) {
@@ -246,8 +253,8 @@ void checkOutputSize(const std::string& output, std::size_t streamSize) {
 }
 
 // Dumps `stream` all three ways; returns whether the dump accepts it, with its number of
-// top-level values.
-bool checkDump(const tBytes& stream, u32& values) {
+// top-level values and whether the last of them is an object with named fields.
+bool checkDump(const tBytes& stream, u32& values, bool& lastKnown) {
   const u32 size = static_cast<u32>(stream.size());
   tDecodeError error;
   if (!checkStream(stream.data(), size, values, error)) {
@@ -257,6 +264,7 @@ bool checkDump(const tBytes& stream, u32& values) {
   }
   tCoverageSink coverage;
   FUZZ_CHECK(writeStream(stream.data(), size, values, coverage, error));
+  lastKnown = coverage.lastTopLevelKnown();
 
   tStringOutput textOut;
   tTextSink text(textOut);
@@ -273,21 +281,40 @@ bool checkDump(const tBytes& stream, u32& values) {
   return true;
 }
 
-// The broker reads `stream` as one object: the dump must accept the bytes it took as one.
+// Whether the broker made `object` as one of the component's classes, whose forms the dump
+// knows.
+bool isComponentObject(const nKAPLO100::tObject& object) {
+  using namespace nVELDRA100;
+  return as<tGenericStatusDescription>(object) != nullptr ||
+         as<tConflictingAttributesStatusDescription>(object) != nullptr ||
+         as<tDeviceGUIDStatusDescription>(object) != nullptr ||
+         as<tVariantAttributeData<i32>>(object) != nullptr ||
+         as<tVariantAttributeData<u32>>(object) != nullptr ||
+         as<tVariantAttributeData<u64>>(object) != nullptr ||
+         as<tVariantAttributeData<f64>>(object) != nullptr ||
+         as<tVariantAttributeData<tWideString>>(object) != nullptr;
+}
+
+// The broker reads `stream` as one object: the dump must accept the bytes it took as one, and
+// know its form exactly when it is the component's.
 void checkBrokerAcceptanceIsDumped(const tBytes& stream) {
   nKAPLO100::tByteStreamReader reader(stream.data(), static_cast<u32>(stream.size()));
   i32 status = 0;
   nKAPLO100::iExternalizable* object = reader.readObject(status);
   if (object == nullptr) return;
+  const bool componentObject = isComponentObject(*object);
   destroyThroughClass(object);
   const tBytes taken(stream.begin(), stream.end() - reader.remaining());
   u32 values = 0;
-  FUZZ_CHECK(checkDump(taken, values) && values == 1);
+  bool known = false;
+  FUZZ_CHECK(checkDump(taken, values, known) && values == 1);
+  FUZZ_CHECK(known == componentObject);
 }
 
 void checkStreamDumps(const tBytes& stream) {
   u32 values = 0;
-  checkDump(stream, values);
+  bool known = false;
+  checkDump(stream, values, known);
   checkBrokerAcceptanceIsDumped(stream);
 }
 

@@ -17,6 +17,7 @@
 #include "tDeviceGUIDStatusDescription.h"
 #include "tGenericStatusDescriptionWithF64.h"
 #include "tVariantAttributeData.h"
+#include "valueText.h"
 #include "version.h"
 
 namespace zudirodTool {
@@ -170,7 +171,8 @@ bool stepWrite(tDemoReport& report, tByteStreamWriter& writer, const tConflictin
     report.say("cannot save the stream: " + error);
     return false;
   }
-  report.say("Saved to " + outPath + " (see 'zudirod dump " + outPath + "')");
+  const std::string shownPath = escapeText(outPath);
+  report.say("Saved to " + shownPath + " (see 'zudirod dump " + shownPath + "')");
   return true;
 }
 

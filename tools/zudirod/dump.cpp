@@ -32,6 +32,8 @@ const char* const kDumpHelp =
     "what was expected there. An input larger than any broker stream (4294967295 bytes) is\n"
     "refused as well, before it is read or as soon as that much has arrived. Class names and\n"
     "other outside text are escaped: a backslash doubled, bytes outside printable ASCII as \\xNN.\n"
+    "In JSON a wide string with a surrogate unit that is not half of a pair is written as\n"
+    "{\"text\": the string with U+FFFD for each such unit, \"units\": every unit as a number}.\n"
     "\n";
 
 namespace {
