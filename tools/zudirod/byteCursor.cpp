@@ -91,8 +91,8 @@ bool tByteCursor::fail(u32 offset, const std::string& message, bool cutShort) {
   return false;
 }
 
-bool tByteCursor::expect(u8 tag, u32 length, const std::string& what) {
-  const auto expected = [&] { return "expected " + what + " (" + describeTag(tag) + ")"; };
+bool tByteCursor::expect(u8 tag, u32 length, const tExpected& what) {
+  const auto expected = [&] { return "expected " + what.text() + " (" + describeTag(tag) + ")"; };
   u8 found;
   if (!peekTag(found)) return fail(position_, expected() + ", but the stream ends there", true);
   if (found != tag) return fail(position_, expected() + ", but found " + describeFound(found));
@@ -105,10 +105,10 @@ bool tByteCursor::expect(u8 tag, u32 length, const std::string& what) {
   return true;
 }
 
-bool tByteCursor::peekLength(const std::string& what, u32& length) {
+bool tByteCursor::peekLength(const tExpected& what, u32& length) {
   if (left() < kLengthHeaderSize) {
     return fail(position_,
-                "expected " + what + ": a 4-byte length after the tag, but only " +
+                "expected " + what.text() + ": a 4-byte length after the tag, but only " +
                     std::to_string(left() - 1) + " bytes follow the tag",
                 true);
   }
@@ -116,7 +116,7 @@ bool tByteCursor::peekLength(const std::string& what, u32& length) {
   return true;
 }
 
-bool tByteCursor::readScalar(u8 tag, const std::string& what, tDecodedValue& value) {
+bool tByteCursor::readScalar(u8 tag, const tExpected& what, tDecodedValue& value) {
   const u32 start = position_;
   if (tag == kTagWideString) {
     u32 units;
@@ -124,8 +124,8 @@ bool tByteCursor::readScalar(u8 tag, const std::string& what, tDecodedValue& val
     const std::uint64_t bytes = std::uint64_t{units} * 2;
     if (bytes > left() - kLengthHeaderSize) {
       return fail(start,
-                  "expected " + what + ": a wide string of " + std::to_string(units) + " units (" +
-                      std::to_string(bytes) + " bytes), but only " +
+                  "expected " + what.text() + ": a wide string of " + std::to_string(units) +
+                      " units (" + std::to_string(bytes) + " bytes), but only " +
                       std::to_string(left() - kLengthHeaderSize) + " bytes follow its length",
                   true);
     }
@@ -135,7 +135,7 @@ bool tByteCursor::readScalar(u8 tag, const std::string& what, tDecodedValue& val
     position_ = start + kLengthHeaderSize + static_cast<u32>(bytes);
   } else {
     const u32 length = payloadSize(tag);
-    if (length == 0) return fail(start, "cannot read " + what + " as " + describeTag(tag));
+    if (length == 0) return fail(start, "cannot read " + what.text() + " as " + describeTag(tag));
     if (!expect(tag, length, what)) return false;
     const u32 low = getU32(start + 1);
     const u32 high = length == 8 ? getU32(start + 5) : 0;
@@ -165,11 +165,15 @@ bool tByteCursor::readScalar(u8 tag, const std::string& what, tDecodedValue& val
   return true;
 }
 
-bool tByteCursor::readGuid(const std::string& what, tDecodedValue& value) {
+bool tByteCursor::readGuid(const tExpected& what, tDecodedValue& value) {
   const u32 start = position_;
   for (u32 i = 0; i < 4; ++i) {
     tDecodedValue word;
-    if (!readScalar(kTagU32, "word " + std::to_string(i) + " of the GUID " + what, word)) {
+    static const char* const kWords[] = {"word 0 of the GUID ", "word 1 of the GUID ",
+                                         "word 2 of the GUID ", "word 3 of the GUID "};
+    tExpected wordWhat = what;
+    wordWhat.prefix = kWords[i];
+    if (!readScalar(kTagU32, wordWhat, word)) {
       position_ = start;
       return false;
     }
@@ -181,7 +185,7 @@ bool tByteCursor::readGuid(const std::string& what, tDecodedValue& value) {
   return true;
 }
 
-bool tByteCursor::readKind(tValueKind kind, const std::string& what, tDecodedValue& value) {
+bool tByteCursor::readKind(tValueKind kind, const tExpected& what, tDecodedValue& value) {
   switch (kind) {
     case tValueKind::kI32:
       return readScalar(kTagI32, what, value);
@@ -198,45 +202,48 @@ bool tByteCursor::readKind(tValueKind kind, const std::string& what, tDecodedVal
   }
 }
 
-bool tByteCursor::readAnyScalar(const std::string& what, tDecodedValue& value) {
+bool tByteCursor::readAnyScalar(const tExpected& what, tDecodedValue& value) {
   u8 tag;
   if (!peekTag(tag)) {
-    return fail(position_, "expected " + what + ", but the stream ends there", true);
+    return fail(position_, "expected " + what.text() + ", but the stream ends there", true);
   }
   if (tag == kTagObjectBegin || tag == kTagObjectEnd || tagKindName(tag) == nullptr) {
-    return fail(position_, "expected " + what + ", but found " + describeFound(tag));
+    return fail(position_, "expected " + what.text() + ", but found " + describeFound(tag));
   }
   return readScalar(tag, what, value);
 }
 
-bool tByteCursor::readObjectBegin(const std::string& what, std::string_view& className,
-                                  u32& offset) {
+bool tByteCursor::readObjectBegin(const tExpected& what, std::string_view& className, u32& offset) {
   offset = position_;
   u32 length;
   if (!expect(kTagObjectBegin, 0, what) || !peekLength(what, length)) return false;
-  if (length == 0) return fail(offset, "expected " + what + ", but its class name is empty");
+  if (length == 0) return fail(offset, "expected " + what.text() + ", but its class name is empty");
   if (length > kMaxClassNameLength) {
-    return fail(offset, "expected " + what + ", but its class name is " + std::to_string(length) +
-                            " bytes long (at most " + std::to_string(kMaxClassNameLength) + ")");
+    return fail(offset, "expected " + what.text() + ", but its class name is " +
+                            std::to_string(length) + " bytes long (at most " +
+                            std::to_string(kMaxClassNameLength) + ")");
   }
   if (length > left() - kLengthHeaderSize) {
     return fail(offset,
-                "expected " + what + ": a class name of " + std::to_string(length) +
+                "expected " + what.text() + ": a class name of " + std::to_string(length) +
                     " bytes, but only " + std::to_string(left() - kLengthHeaderSize) +
                     " bytes follow its length",
                 true);
   }
   const char* name = reinterpret_cast<const char*>(data_ + offset + kLengthHeaderSize);
   if (std::memchr(name, 0, length) != nullptr) {
-    return fail(offset, "expected " + what + ", but its class name holds a zero byte");
+    return fail(offset, "expected " + what.text() + ", but its class name holds a zero byte");
   }
   className = std::string_view(name, length);
   position_ = offset + kLengthHeaderSize + length;
   return true;
 }
 
-bool tByteCursor::readObjectEnd(const std::string& className) {
-  if (!expect(kTagObjectEnd, 0, "the end of the object " + className)) return false;
+bool tByteCursor::readObjectEnd(std::string_view className) {
+  tExpected end;
+  end.prefix = "the end of the object ";
+  end.name = className;
+  if (!expect(kTagObjectEnd, 0, end)) return false;
   ++position_;
   return true;
 }

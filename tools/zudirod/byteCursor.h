@@ -1,9 +1,9 @@
 // A bounded reader of the broker's tagged values (external/kaplo/ENCODING.md) over a span of
 // bytes, for the dump. It never reads past the span.
 //
-// Every read names what the caller expects there ("the count of i32Values"), so that a failure
-// can say what was expected at which byte offset and what was found. A failed read consumes
-// nothing and keeps the first failure in error(). Class names in the messages are escaped
+// Every read names what the caller expects there ("the count of i32Values", expectedValue.h), so
+// that a failure can say what was expected at which byte offset and what was found. A failed read
+// consumes nothing and keeps the first failure in error(). Class names in the messages are escaped
 // (escapeText, valueText.h).
 #ifndef ZUDIROD_TOOL_BYTECURSOR_H_
 #define ZUDIROD_TOOL_BYTECURSOR_H_
@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "decodedValue.h"
+#include "expectedValue.h"
 #include "qel/types.h"
 
 namespace zudirodTool {
@@ -44,23 +45,24 @@ class tByteCursor {
 
   // Reads one scalar value opened by `tag` (i32, u32, u64, f64 or wide string) into `value`,
   // with its kind, offset and end set. `what` names the value in a failure.
-  bool readScalar(u8 tag, const std::string& what, tDecodedValue& value);
+  bool readScalar(u8 tag, const tExpected& what, tDecodedValue& value);
 
-  // Reads a GUID, four u32 values, as one value of kind kGuid. `what` names the GUID.
-  bool readGuid(const std::string& what, tDecodedValue& value);
+  // Reads a GUID, four u32 values, as one value of kind kGuid. `what` names the GUID, and with
+  // "word <i> of the GUID " before it each word.
+  bool readGuid(const tExpected& what, tDecodedValue& value);
 
   // Reads a value of `kind`: a scalar of its tag, or a GUID.
-  bool readKind(tValueKind kind, const std::string& what, tDecodedValue& value);
+  bool readKind(tValueKind kind, const tExpected& what, tDecodedValue& value);
 
   // Reads whatever scalar comes next; a begin or end tag of an object is a failure.
-  bool readAnyScalar(const std::string& what, tDecodedValue& value);
+  bool readAnyScalar(const tExpected& what, tDecodedValue& value);
 
   // Reads an object's begin tag and class name, a view of the stream's bytes; `offset`
   // receives where the object starts.
-  bool readObjectBegin(const std::string& what, std::string_view& className, u32& offset);
+  bool readObjectBegin(const tExpected& what, std::string_view& className, u32& offset);
 
   // Reads the end tag that closes the object whose escaped class name is `className`.
-  bool readObjectEnd(const std::string& className);
+  bool readObjectEnd(std::string_view className);
 
   // Records a failure at `offset` unless one is recorded already; returns false. `cutShort`
   // marks a failure for want of bytes.
@@ -70,9 +72,9 @@ class tByteCursor {
 
  private:
   // Checks that the next value is opened by `tag` and that `length` bytes follow the tag.
-  bool expect(u8 tag, u32 length, const std::string& what);
+  bool expect(u8 tag, u32 length, const tExpected& what);
   // Reads the u32 length that follows the tag at the current position, without consuming.
-  bool peekLength(const std::string& what, u32& length);
+  bool peekLength(const tExpected& what, u32& length);
   u32 left() const { return size_ - position_; }
   u32 getU32(u32 at) const;
 

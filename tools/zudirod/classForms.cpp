@@ -29,19 +29,19 @@ const char* variantDataTypeName(i32 dataType) {
 // Reads one scalar of `tag` as the field `name`, of whom `where` says, into `value`, and tells
 // the sink with the meaning `meaningOf` gives the value.
 template <class tMeaningOf>
-bool readField(tStreamDecoder& decoder, u8 tag, const char* name, const std::string& where,
+bool readField(tStreamDecoder& decoder, u8 tag, const char* name, const tExpected& where,
                tDecodedValue& value, tMeaningOf meaningOf) {
-  if (!decoder.cursor().readScalar(tag, name + (" of " + where), value)) return false;
+  if (!decoder.cursor().readScalar(tag, fieldOf(name, where), value)) return false;
   decoder.sink().scalar(name, value, meaningOf(value));
   return true;
 }
 
-bool readField(tStreamDecoder& decoder, u8 tag, const char* name, const std::string& where,
+bool readField(tStreamDecoder& decoder, u8 tag, const char* name, const tExpected& where,
                tDecodedValue& value) {
   return readField(decoder, tag, name, where, value, [](const tDecodedValue&) { return ""; });
 }
 
-bool readField(tStreamDecoder& decoder, u8 tag, const char* name, const std::string& where) {
+bool readField(tStreamDecoder& decoder, u8 tag, const char* name, const tExpected& where) {
   tDecodedValue value;
   return readField(decoder, tag, name, where, value);
 }
@@ -53,18 +53,15 @@ template <class tReadItem>
 bool readList(tStreamDecoder& decoder, const char* name, const std::string& owner, tLayout layout,
               tReadItem readItem, u32* count = nullptr, u32* firstItem = nullptr) {
   tDecodedValue countValue;
-  const std::string list = std::string(name) + " of " + owner;
-  if (!decoder.cursor().readScalar(kTagU32, "the count of " + list, countValue)) return false;
+  tExpected countWhat = fieldOf(name, owner);
+  countWhat.prefix = "the count of ";
+  if (!decoder.cursor().readScalar(kTagU32, countWhat, countValue)) return false;
   if (count != nullptr) *count = countValue.u32Value;
   if (firstItem != nullptr) *firstItem = countValue.end;
   decoder.sink().beginList(name, countValue.u32Value, layout);
-  std::string item;  // its storage reused from item to item
+  tExpected item = fieldOf(name, owner);
   for (u32 i = 0; i < countValue.u32Value; ++i) {
-    item.assign(name);
-    item += '[';
-    item += std::to_string(i);
-    item += "] of ";
-    item += owner;
+    item.index = i;
     if (!readItem(item)) return false;
   }
   decoder.sink().endList();
@@ -78,7 +75,7 @@ bool readVector(tStreamDecoder& decoder, const std::string& owner, tValueVectors
   u32 firstItem = 0;
   const bool read = readList(
       decoder, name, owner, tLayout::kInline,
-      [&](const std::string& where) {
+      [&](const tExpected& where) {
         tDecodedValue value;
         if (!decoder.cursor().readKind(kind, where, value)) return false;
         decoder.sink().scalar("", value, "");
@@ -90,7 +87,7 @@ bool readVector(tStreamDecoder& decoder, const std::string& owner, tValueVectors
 }
 
 bool readStatusRecord(tStreamDecoder& decoder, const std::string& owner) {
-  const std::string where = "the status record of " + owner;
+  const tExpected where = fieldOf("the status record", owner);
   decoder.sink().beginRecord("status", tLayout::kInline);
   tDecodedValue code;
   tDecodedValue hasOrigin;
@@ -100,7 +97,7 @@ bool readStatusRecord(tStreamDecoder& decoder, const std::string& owner) {
     return false;
   }
   if (hasOrigin.u32Value > 1) {
-    return decoder.cursor().fail(hasOrigin.offset, "expected hasOrigin of " + where +
+    return decoder.cursor().fail(hasOrigin.offset, "expected hasOrigin of " + where.text() +
                                                        " to be 0 or 1, but it is " +
                                                        std::to_string(hasOrigin.u32Value));
   }
@@ -113,7 +110,7 @@ bool readStatusRecord(tStreamDecoder& decoder, const std::string& owner) {
   return true;
 }
 
-bool readControlElement(tStreamDecoder& decoder, tValueVectors& vectors, const std::string& where) {
+bool readControlElement(tStreamDecoder& decoder, tValueVectors& vectors, const tExpected& where) {
   decoder.sink().beginRecord("", tLayout::kInline);
   tDecodedValue usage;
   tDecodedValue dataType;
@@ -139,7 +136,7 @@ bool readGenericFields(tStreamDecoder& decoder, const std::string& owner, tValue
                     readVector(decoder, owner, vectors, "guids", tValueKind::kGuid) &&
                     readVector(decoder, owner, vectors, "wideStrings", tValueKind::kWideString) &&
                     readList(decoder, "controlElements", owner, tLayout::kLines,
-                             [&](const std::string& where) {
+                             [&](const tExpected& where) {
                                return readControlElement(decoder, vectors, where);
                              }) &&
                     readStatusRecord(decoder, owner);
@@ -159,11 +156,11 @@ bool readGenericDescriptionWithF64(tStreamDecoder& decoder, const std::string& o
 }
 
 // An entry with a value object spreads over lines; one without fits on one.
-bool readConflictingEntry(tStreamDecoder& decoder, const std::string& where) {
+bool readConflictingEntry(tStreamDecoder& decoder, const tExpected& where) {
   tDecodedValue attributeID;
   tDecodedValue present;
-  if (!decoder.cursor().readScalar(kTagI32, "attributeID of " + where, attributeID) ||
-      !decoder.cursor().readScalar(kTagU32, "present of " + where, present)) {
+  if (!decoder.cursor().readScalar(kTagI32, fieldOf("attributeID", where), attributeID) ||
+      !decoder.cursor().readScalar(kTagU32, fieldOf("present", where), present)) {
     return false;
   }
   // Any flag but 1 is an absent value, with no object after it.
@@ -171,21 +168,24 @@ bool readConflictingEntry(tStreamDecoder& decoder, const std::string& where) {
   decoder.sink().beginRecord("", hasValue ? tLayout::kLines : tLayout::kInline);
   decoder.sink().scalar("attributeID", attributeID, "");
   decoder.sink().scalar("present", present, "");
-  if (hasValue && !decoder.readObject("value", "the value object of " + where)) return false;
+  tExpected valueWhat = where;
+  valueWhat.prefix = "the value object of ";
+  if (hasValue && !decoder.readObject("value", valueWhat)) return false;
   decoder.sink().endRecord();
   return true;
 }
 
 bool readConflictingAttributes(tStreamDecoder& decoder, const std::string& owner) {
   return readList(decoder, "entries", owner, tLayout::kLines,
-                  [&](const std::string& where) { return readConflictingEntry(decoder, where); }) &&
+                  [&](const tExpected& where) { return readConflictingEntry(decoder, where); }) &&
          readStatusRecord(decoder, owner);
 }
 
 bool readDeviceGuidDescription(tStreamDecoder& decoder, const std::string& owner) {
+  const tExpected whose = named(owner);
   tDecodedValue guid;
-  if (!readField(decoder, kTagU32, "validity", owner) ||
-      !decoder.cursor().readGuid("guid of " + owner, guid)) {
+  if (!readField(decoder, kTagU32, "validity", whose) ||
+      !decoder.cursor().readGuid(fieldOf("guid", owner), guid)) {
     return false;
   }
   decoder.sink().scalar("guid", guid, "");
@@ -194,11 +194,12 @@ bool readDeviceGuidDescription(tStreamDecoder& decoder, const std::string& owner
 
 template <u8 kValueTag>
 bool readVariantValue(tStreamDecoder& decoder, const std::string& owner) {
+  const tExpected whose = named(owner);
   tDecodedValue dataType;
   return readField(
-             decoder, kTagI32, "dataType", owner, dataType,
+             decoder, kTagI32, "dataType", whose, dataType,
              [](const tDecodedValue& value) { return variantDataTypeName(value.i32Value); }) &&
-         readField(decoder, kValueTag, "value", owner);
+         readField(decoder, kValueTag, "value", whose);
 }
 
 struct tKnownClass {

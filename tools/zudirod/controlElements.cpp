@@ -100,14 +100,14 @@ void tValueVectors::giveOwnedValues(i32 dataType, u32 count, tDumpSink& sink) {
   tDecodedValue value;
   u32 values = taken;
   if (taken > 0 && (dataType == 8 || dataType == 9)) {
-    vector->next.readKind(vector->kind, "", value);
+    vector->next.readKind(vector->kind, tExpected(), value);
     sink.scalar("attributeID", value, "");
     --values;
   }
   if (dataType != 8 || values > 0) {
     sink.beginList("values", values, tLayout::kInline);
     for (u32 i = 0; i < values; ++i) {
-      vector->next.readKind(vector->kind, "", value);
+      vector->next.readKind(vector->kind, tExpected(), value);
       sink.scalar("", value, "");
     }
     sink.endList();
@@ -122,7 +122,7 @@ void tValueVectors::giveUnownedValues(tDumpSink& sink) {
     if (vector.left == 0) continue;
     sink.beginList(unownedName(vector.name), vector.left, tLayout::kInline);
     for (; vector.left > 0; --vector.left) {
-      vector.next.readKind(vector.kind, "", value);
+      vector.next.readKind(vector.kind, tExpected(), value);
       sink.scalar("", value, "");
     }
     sink.endList();

@@ -30,23 +30,29 @@ bool writeStream(const u8* data, u32 size, u32 topLevelValues, tDumpSink& sink,
   return false;
 }
 
+namespace {
+
+const tExpected kTopOfStream = named("a value at the top of the stream");
+
+}  // namespace
+
 bool tStreamDecoder::readValues(u32& count) {
   count = 0;
   if (cursor_.atEnd()) return cursor_.fail(0, "expected an object, but the stream is empty", true);
   while (!cursor_.atEnd()) {
-    if (!readRawValue("a value at the top of the stream")) return false;
+    if (!readRawValue(kTopOfStream)) return false;
     ++count;
   }
   return true;
 }
 
-bool tStreamDecoder::readRawValue(const std::string& what) {
+bool tStreamDecoder::readRawValue(const tExpected& what) {
   u8 tag = 0;
   cursor_.peekTag(tag);
   if (tag == nKAPLO100::kTagObjectBegin) return readObject("", what);
   if (tag == nKAPLO100::kTagObjectEnd) {
-    return cursor_.fail(cursor_.position(),
-                        "expected " + what + ", but found the end tag 0x07 with no object open");
+    return cursor_.fail(cursor_.position(), "expected " + what.text() +
+                                                ", but found the end tag 0x07 with no object open");
   }
   tDecodedValue value;
   if (!cursor_.readAnyScalar(what, value)) return false;
@@ -57,13 +63,13 @@ bool tStreamDecoder::readRawValue(const std::string& what) {
 bool tStreamDecoder::measureObject(u32& end) {
   tDumpSink ignored;
   tStreamDecoder measure(cursor_, ignored, false, depth_);
-  if (!measure.readObject("", ""))
+  if (!measure.readObject("", tExpected()))
     return cursor_.fail(measure.error().offset, measure.error().message, measure.error().cutShort);
   end = measure.cursor().position();
   return true;
 }
 
-bool tStreamDecoder::readObject(std::string_view name, const std::string& what) {
+bool tStreamDecoder::readObject(std::string_view name, const tExpected& what) {
   u32 end = 0;
   if (measureObjects_ && !measureObject(end)) return false;
   std::string_view className;
@@ -71,7 +77,7 @@ bool tStreamDecoder::readObject(std::string_view name, const std::string& what) 
   if (!cursor_.readObjectBegin(what, className, offset)) return false;
   const std::string shownName = escapeText(className);
   if (depth_ == nKAPLO100::kMaxObjectNesting) {
-    return cursor_.fail(offset, "expected " + what + ", but objects nest deeper than " +
+    return cursor_.fail(offset, "expected " + what.text() + ", but objects nest deeper than " +
                                     std::to_string(nKAPLO100::kMaxObjectNesting) + " levels here");
   }
   const tBodyDecoder body = findBodyDecoder(className);
@@ -85,7 +91,8 @@ bool tStreamDecoder::readObject(std::string_view name, const std::string& what) 
 }
 
 bool tStreamDecoder::readRawBody(const std::string& className) {
-  const std::string what = "a value of " + className + " or its end tag";
+  tExpected what = fieldOf("a value", className);
+  what.suffix = " or its end tag";
   u8 tag = 0;
   while (cursor_.peekTag(tag) && tag != nKAPLO100::kTagObjectEnd) {
     if (!readRawValue(what)) return false;

@@ -44,7 +44,7 @@ class tStreamDecoder {
 
   // Reads one object (begin tag, class name, body, end tag) as the field `name` of its parent.
   // `what` names the object in a failure.
-  bool readObject(std::string_view name, const std::string& what);
+  bool readObject(std::string_view name, const tExpected& what);
 
   tByteCursor& cursor() { return cursor_; }
   tDumpSink& sink() { return sink_; }
@@ -53,7 +53,7 @@ class tStreamDecoder {
  private:
   // The body of an object of an unknown class: raw values and nested objects up to the end tag.
   bool readRawBody(const std::string& className);
-  bool readRawValue(const std::string& what);
+  bool readRawValue(const tExpected& what);
   // Where the object that starts at the cursor ends, found by decoding it without output.
   bool measureObject(u32& end);
 

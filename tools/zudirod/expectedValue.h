@@ -1,0 +1,65 @@
+// What the dump's decoder expects at a place in the stream, put into words only when a read
+// there fails, so that naming what is read costs nothing while reads succeed.
+//
+// The words are <prefix><name>[<index>] of <whose>, each part optional: "the count of i32Values
+// of nVELDRA100::tGenericStatusDescription", "usage of controlElements[2] of ...". Whose value
+// it is is another tExpected (`of`) or a text (`owner`). Every part is a view: what it views
+// must outlive the tExpected.
+#ifndef ZUDIROD_TOOL_EXPECTEDVALUE_H_
+#define ZUDIROD_TOOL_EXPECTEDVALUE_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zudirodTool {
+
+struct tExpected {
+  std::string_view prefix;
+  std::string_view name;
+  std::int64_t index = -1;  // shown as [index] after the name unless negative
+  const tExpected* of = nullptr;
+  std::string_view owner;  // whose, when `of` is null and this is not empty
+  std::string_view suffix;
+
+  std::string text() const {
+    std::string words(prefix);
+    words += name;
+    if (index >= 0) words += "[" + std::to_string(index) + "]";
+    if (of != nullptr) {
+      words += " of " + of->text();
+    } else if (!owner.empty()) {
+      words += " of ";
+      words += owner;
+    }
+    words += suffix;
+    return words;
+  }
+};
+
+// Just `text`.
+inline tExpected named(std::string_view text) {
+  tExpected expected;
+  expected.name = text;
+  return expected;
+}
+
+// `name` of `whose`.
+inline tExpected fieldOf(std::string_view name, const tExpected& whose) {
+  tExpected field;
+  field.name = name;
+  field.of = &whose;
+  return field;
+}
+
+// `name` of `owner`.
+inline tExpected fieldOf(std::string_view name, std::string_view owner) {
+  tExpected field;
+  field.name = name;
+  field.owner = owner;
+  return field;
+}
+
+}  // namespace zudirodTool
+
+#endif  // ZUDIROD_TOOL_EXPECTEDVALUE_H_
