@@ -434,6 +434,8 @@ class ToolTest(unittest.TestCase):
     def test_dump_memory_does_not_grow_with_the_stream(self):
         if ARGS.emulator:
             self.skipTest("peak memory is measured on the native build (see bench/)")
+        if "TSAN_OPTIONS" in os.environ:
+            self.skipTest("ThreadSanitizer's shadow memory grows with all memory the tool touches")
         small = os.path.join(self.directory.name, "demo.bin")
         large = os.path.join(self.directory.name, "large.bin")
         with open(large, "wb") as written:
