@@ -88,28 +88,22 @@ void record(tDescription& description, const tStdEntries& entries) {
   }
 }
 
-template <class T>
-const tVariantAttributeData<T>* as(const iVariantData& value) {
-  return static_cast<const tVariantAttributeData<T>*>(
-      value.___ZERAZADynamicCast(&tVariantAttributeData<T>::___classID));
-}
-
 // The description's entries in the standard form; false when a value is absent or of no known
 // class.
 bool entriesOf(const tDescription& description, tStdEntries& entries) {
   entries.clear();
   for (const nVELDRA100::tAttributeData& data : description.getAttributeData()) {
     if (data.second == nullptr) return false;
-    const iVariantData& value = *data.second;
-    if (auto* v = as<i32>(value)) {
+    const iVariantData* value = data.second;
+    if (auto* v = nVELDRA100::objectCast<tVariantAttributeData<i32>>(value)) {
       entries.emplace_back(data.first, v->getValue());
-    } else if (auto* v = as<u32>(value)) {
+    } else if (auto* v = nVELDRA100::objectCast<tVariantAttributeData<u32>>(value)) {
       entries.emplace_back(data.first, v->getValue());
-    } else if (auto* v = as<u64>(value)) {
+    } else if (auto* v = nVELDRA100::objectCast<tVariantAttributeData<u64>>(value)) {
       entries.emplace_back(data.first, v->getValue().value());
-    } else if (auto* v = as<f64>(value)) {
+    } else if (auto* v = nVELDRA100::objectCast<tVariantAttributeData<f64>>(value)) {
       entries.emplace_back(data.first, v->getValue());
-    } else if (auto* v = as<tWideString>(value)) {
+    } else if (auto* v = nVELDRA100::objectCast<tVariantAttributeData<tWideString>>(value)) {
       const tWideString text = v->getValue();
       entries.emplace_back(data.first, std::u16string(text.data(), text.size()));
     } else {
@@ -211,7 +205,7 @@ const tSource& sourceOf(long count) {
 tDescription* cloneOf(const tDescription& source, i32& status) {
   nKAPLO100::iCloneable* cloned = source.clone(status);
   if (cloned == nullptr) return nullptr;
-  return static_cast<tDescription*>(cloned->___ZERAZADynamicCast(&tDescription::___classID));
+  return nVELDRA100::objectCast<tDescription>(cloned);
 }
 
 i32 roundTrip(const tDescription& source, tDescription& copy) {

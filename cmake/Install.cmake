@@ -2,9 +2,10 @@
 # their import libraries under lib/ on win32), the tool under bin/, and the package files that
 # let a client write find_package(zudirod) or ask pkg-config for zudirod.
 #
-# Headers: every header of the component (source/, objects/codegen/veldra/) side by side in
-# include/, as clients include them ("tGenericStatusDescription.h"), and the outside libraries'
-# headers in their own folders (include/qel, include/kaplo, include/halvek).
+# Headers: the component's public headers in include/zudirod/, as clients include them
+# ("zudirod/tGenericStatusDescription.h"), and the outside libraries' headers in their own folders
+# (include/qel, include/kaplo, include/halvek). Internal headers and the outside libraries'
+# test-control headers (testing*.h) are not installed.
 
 include(CMakePackageConfigHelpers)
 
@@ -42,13 +43,21 @@ install(TARGETS ${ZUDIROD_INSTALL_LIBRARIES}
         ARCHIVE DESTINATION lib)
 install(TARGETS zudirod_tool RUNTIME DESTINATION bin)
 
-file(GLOB ZUDIROD_PUBLIC_HEADERS CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/source/*.h
-  ${PROJECT_SOURCE_DIR}/objects/codegen/veldra/*.h)
-install(FILES ${ZUDIROD_PUBLIC_HEADERS} DESTINATION include)
+set(ZUDIROD_PUBLIC_HEADERS
+    _utilities.h classGlue.h guidTypes.h iVariantData.h objectCast.h qelDevGuidUtils.h
+    statusCodes.h stringUtilities.h tConflictingAttributesStatusDescription.h
+    tDeviceGUIDStatusDescription.h tFailureFlagAllocator.h tGenericStatusDescription.h
+    tGenericStatusDescriptionWithF64.h tString.h tVariantAttributeData.h tVector.h
+    zudirodExport.h)
+list(TRANSFORM ZUDIROD_PUBLIC_HEADERS PREPEND ${PROJECT_SOURCE_DIR}/source/)
+list(APPEND ZUDIROD_PUBLIC_HEADERS
+     ${PROJECT_SOURCE_DIR}/objects/codegen/veldra/version.h
+     ${PROJECT_SOURCE_DIR}/objects/codegen/veldra/zudirodModule.h
+     ${ZUDIROD_GENERATED_DIR}/zudirodVersion.h)
+install(FILES ${ZUDIROD_PUBLIC_HEADERS} DESTINATION include/zudirod)
 foreach(outside qel kaplo halvek)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/external/${outside}/include/ DESTINATION include
-          FILES_MATCHING PATTERN "*.h")
+          FILES_MATCHING PATTERN "*.h" PATTERN "testing*" EXCLUDE)
 endforeach()
 
 install(EXPORT zudirodTargets NAMESPACE zudirod:: DESTINATION ${ZUDIROD_CMAKE_DIR})
@@ -56,7 +65,7 @@ configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/zudirodConfig.cmake.in
                               ${PROJECT_BINARY_DIR}/zudirodConfig.cmake
                               INSTALL_DESTINATION ${ZUDIROD_CMAKE_DIR})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/zudirodConfigVersion.cmake
-                                 VERSION ${PROJECT_VERSION}
+                                 VERSION ${ZUDIROD_PACKAGE_VERSION}
                                  COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/zudirodConfig.cmake
               ${PROJECT_BINARY_DIR}/zudirodConfigVersion.cmake

@@ -7,10 +7,11 @@
 #include <cstdio>
 
 // README: headers
-#include "kaplo/byte_stream.h"          // the broker's byte streams
-#include "qel/version.h"                // tSSVersion
-#include "tGenericStatusDescription.h"  // the description classes are named after their headers
-#include "version.h"                    // the component's version identity and compareVersion
+#include "kaplo/byte_stream.h"                  // the broker's byte streams
+#include "qel/version.h"                        // tSSVersion
+#include "zudirod/tGenericStatusDescription.h"  // each class of the component has its header
+#include "zudirod/version.h"                    // the version identity and compareVersion
+#include "zudirod/zudirodVersion.h"             // the version the client is built against
 
 using namespace nVELDRA100;
 // README end
@@ -41,23 +42,23 @@ int main() {
 
   // README: reading it back
   // The broker makes the object through the class registered under the name it reads; the
-  // caller checks the class by its identity and gives the object back to its class.
+  // caller checks the class by its identity (objectCast is null for any other class) and gives
+  // the object back to its class.
   nKAPLO100::tByteStreamReader reader(writer.data(), writer.size());
   nKAPLO100::iExternalizable* object = reader.readObject(status);
-  const auto* received =
-      object != nullptr ? static_cast<const tGenericStatusDescription*>(
-                              object->___ZERAZADynamicCast(&tGenericStatusDescription::___classID))
-                        : nullptr;
+  const auto* received = objectCast<tGenericStatusDescription>(object);
   const bool same = received != nullptr && *received == description;
   if (object != nullptr) object->getClass(status).deleteInstance(object, status);
   // README end
   std::printf("read back: %s\n", same ? "equal to the description sent" : "DIFFERENT");
 
   // README: checking versions
-  // The range of zudirod versions this client works with, newest first. A misfit is an error
-  // in versionStatus (-50000 reversed range, -50253 too old, -50252 too new) and is traced.
+  // The range of zudirod versions this client works with, newest first: here from 1.0.0a3072
+  // up to the version it was built against. A misfit is an error in versionStatus
+  // (kStatusVersionRangeReversed, kStatusVersionTooOld, kStatusVersionTooNew) and is traced.
   i32 versionStatus = 0;
-  compareVersion(tSSVersion(0x0160C000), tSSVersion(0x01004C00), versionStatus, "example");
+  compareVersion(tSSVersion(ZUDIROD_VERSION_PACKED), tSSVersion(0x01004C00), versionStatus,
+                 "example");
   char installed[kSSVersionTextSize];
   getCurrentVersion(versionStatus).toString(installed);
   // README end

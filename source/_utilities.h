@@ -63,7 +63,7 @@ ZUDIROD_EXPORT void tokenizeString(u32 tokenCount, char* text, char** tokens);
 
 // Replaces `target` with one 16-bit unit per byte of `source`, in order. Bytes are widened as
 // unsigned values (0x80 becomes 0x0080); no code page is applied. A failure flag set on `source`,
-// or storage `target` cannot get, is recorded as -50352 in `status`.
+// or storage `target` cannot get, is recorded as kStatusContainerFailure in `status`.
 ZUDIROD_EXPORT void convertNarrowToWideString(const tNarrowString& source, tWideString& target,
                                               nHALVEK100::tStatus2& status);
 

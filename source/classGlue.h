@@ -24,8 +24,9 @@
 #include "kaplo/class.h"
 #include "kaplo/object.h"
 #include "kaplo/status_codes.h"
+#include "objectCast.h"
 #include "qel/memory.h"
-#include "report.h"
+#include "statusCodes.h"
 #include "tString.h"
 
 namespace nVELDRA100 {

@@ -2,8 +2,8 @@
 // different types in one list and still clone, write, read and destroy them through the broker.
 //
 // The class is abstract: it is registered under "nVELDRA100::iVariantData", but its factory and
-// destroy callback make and destroy nothing and report -88306. Its concrete classes are the
-// instantiations of tVariantAttributeData. Their objects come from the platform layer's
+// destroy callback make and destroy nothing and report kStatusAbstractClass. Its concrete classes
+// are the instantiations of tVariantAttributeData. Their objects come from the platform layer's
 // _memNewUsingCRT and go back through _memDelete, which the deleting destructor calls.
 #ifndef ZUDIROD_IVARIANTDATA_H_
 #define ZUDIROD_IVARIANTDATA_H_

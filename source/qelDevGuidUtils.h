@@ -40,23 +40,25 @@ ZUDIROD_EXPORT void convertSSGUIDToGUID(const tSSGUID& guid, _GUID& result,
 
 // The device whose `selector` attribute holds `guid`: the first one in the device tree's order
 // among the devices of the two kinds above. When there is none, `device` is null and `status`
-// receives the warning 50002. Failures met while examining a device are dropped. When the
-// tree's device list or the lookup's copy of it gets no storage, nothing can be examined:
-// `device` is null and `status` receives the error -50352, never the "no device" warning.
+// receives the warning kStatusNoDeviceWithGuid. Failures met while examining a device are dropped.
+// When the tree's device list or the lookup's copy of it gets no storage, nothing can be examined:
+// `device` is null and `status` receives the error kStatusContainerFailure, never the "no device"
+// warning.
 ZUDIROD_EXPORT void getQelDeviceFromGuid(const tSSGUID& guid, tGuidSelector selector,
                                          iDevice*& device, nHALVEK100::tStatus2& status);
 ZUDIROD_EXPORT void getQelDeviceFromGuid(const nKAPLO100::tGUID& guid, tGuidSelector selector,
                                          iDevice*& device, nHALVEK100::tStatus2& status);
 
-// Reads `device`'s `selector` attribute into `guid`. A null device is -50004; a device that
-// returns no record without reporting an error is -50104. `guid` changes only on success.
+// Reads `device`'s `selector` attribute into `guid`. A null device is kStatusNullDevice; a device
+// that returns no record without reporting an error is kStatusNoGuidAttribute. `guid` changes only
+// on success.
 ZUDIROD_EXPORT void getGuidFromQelDevice(iDevice* device, tGuidSelector selector, tSSGUID& guid,
                                          nHALVEK100::tStatus2& status);
 ZUDIROD_EXPORT void getGuidFromQelDevice(iDevice* device, tGuidSelector selector,
                                          nKAPLO100::tGUID& guid, nHALVEK100::tStatus2& status);
 
 // Writes `guid` as `device`'s `selector` attribute, in a record that starts with `headerWord`
-// and the data size 16. A null device is -50004.
+// and the data size 16. A null device is kStatusNullDevice.
 ZUDIROD_EXPORT void setGuidForDevice(iDevice* device, tGuidSelector selector, const tSSGUID& guid,
                                      u32 headerWord, nHALVEK100::tStatus2& status);
 ZUDIROD_EXPORT void setGuidForDevice(iDevice* device, tGuidSelector selector,

@@ -14,9 +14,10 @@ namespace nVELDRA100 {
 // "%.16le" (one digit, a point, 16 digits, 'e' and a signed exponent of at least two digits;
 // infinities and NaN as printf spells them on the target).
 //
-// The conversion runs whatever `status` holds. A storage failure is recorded as -50352 by the
-// status merge rule, so an error already held stays; the returned string then holds what could
-// be stored (possibly nothing) and carries the failure flag of the wide string.
+// The conversion runs whatever `status` holds. A storage failure is recorded as
+// kStatusContainerFailure by the status merge rule, so an error already held stays; the returned
+// string then holds what could be stored (possibly nothing) and carries the failure flag of the
+// wide string.
 ZUDIROD_EXPORT tWideString convertToWideString(i32 value, nHALVEK100::tStatus2& status);
 ZUDIROD_EXPORT tWideString convertToWideString(u32 value, nHALVEK100::tStatus2& status);
 ZUDIROD_EXPORT tWideString convertToWideString(u64 value, nHALVEK100::tStatus2& status);

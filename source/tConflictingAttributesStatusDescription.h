@@ -7,8 +7,9 @@
 // not be distinct; nothing sorts, merges or replaces entries.
 //
 // The description carries its own status record: failures of its own operations land there by
-// the status merge rule, a list that got no storage as -50352. A description whose record holds
-// an error is not copied: copies and clones of it come out empty with a success record.
+// the status merge rule, a list that got no storage as kStatusContainerFailure. A description whose
+// record holds an error is not copied: copies and clones of it come out empty with a success
+// record.
 //
 // Stream form: the entry count (writeU32); per entry the attribute ID (writeI32) and a presence
 // flag (writeU32), 1 followed by the value object (writeObject) or 0 alone; then the status
@@ -69,13 +70,13 @@ class ZUDIROD_EXPORT tConflictingAttributesStatusDescription
 
   void writeExternal(nKAPLO100::iObjectWriter& writer, i32& status) const override;
   // Replaces the content with the stream's. Reading stops at the first failure in `status`;
-  // an object that is not a variant value gives -89000 there and an absent value.
+  // an object that is not a variant value gives kStatusWrongClass there and an absent value.
   void readExternal(nKAPLO100::iObjectReader& reader, i32& status) override;
 
   void _assignForClone(const tConflictingAttributesStatusDescription& source) { _copyFrom(source); }
 
  protected:
-  // Reports -50352 when the list's failure flag is set.
+  // Reports kStatusContainerFailure when the list's failure flag is set.
   void _checkInternalSTLStatus();
 
  private:

@@ -7,8 +7,9 @@
 // values, in order, for as long as the description is valid.
 //
 // The description carries its own status record. Every failure of its own operations lands
-// there by the status merge rule; a container that got no storage is reported as -50352. Once the
-// record holds an error the description is invalid and recording does nothing. Nothing throws.
+// there by the status merge rule; a container that got no storage is reported as
+// kStatusContainerFailure. Once the record holds an error the description is invalid and recording
+// does nothing. Nothing throws.
 #ifndef ZUDIROD_TGENERICSTATUSDESCRIPTION_H_
 #define ZUDIROD_TGENERICSTATUSDESCRIPTION_H_
 
@@ -122,7 +123,7 @@ class ZUDIROD_EXPORT tGenericStatusDescription : public nHALVEK100::iStatus2Desc
  protected:
   void _addUsageAndDataTypeControlElement(tUsageType usage, i32 dataType, u32 count);
   void _addAttributeNameBeforeCorrespondingValue(i32 attributeID);
-  // Reports -50352 for every container whose failure flag is set.
+  // Reports kStatusContainerFailure for every container whose failure flag is set.
   void _checkInternalSTLStatus();
 
   nHALVEK100::tStatus2 status_;

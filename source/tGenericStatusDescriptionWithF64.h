@@ -49,7 +49,7 @@ class ZUDIROD_EXPORT tGenericStatusDescriptionWithF64 : public tGenericStatusDes
   void _assignForClone(const tGenericStatusDescriptionWithF64& source) { *this = source; }
 
  protected:
-  // Reports -50352 for the f64 vector and then for every container of the base.
+  // Reports kStatusContainerFailure for the f64 vector and then for every container of the base.
   void _checkInternalSTLStatus();
 
  private:

@@ -16,7 +16,7 @@
 // Stream form: the data type (writeI32), then the value by the writer operation of its type.
 //
 // A wide string that got no storage for its units leaves the object holding fewer units than
-// it was given; storageFailed() tells, and readExternal reports it as -50352.
+// it was given; storageFailed() tells, and readExternal reports it as kStatusContainerFailure.
 #ifndef ZUDIROD_TVARIANTATTRIBUTEDATA_H_
 #define ZUDIROD_TVARIANTATTRIBUTEDATA_H_
 

@@ -11,7 +11,7 @@
 #include "kaplo/class.h"
 #include "kaplo/object.h"
 #include "leakCheckedTest.h"
-#include "objectCasts.h"
+#include "objectCast.h"
 #include "streamBytes.h"
 #include "tConflictingAttributesStatusDescription.h"
 #include "tDeviceGUIDStatusDescription.h"
@@ -40,7 +40,7 @@ X* madeByBroker() {
   i32 status = 0;
   tObject* made = X::staticGetClass(status).newInstance(status);
   EXPECT_EQ(status, 0);
-  return asClass<X>(made);
+  return nVELDRA100::objectCast<X>(made);
 }
 
 template <class X>
@@ -67,7 +67,7 @@ void expectOwnClassEverywhere(const X& object) {
   EXPECT_EQ(object.getClass(status).getRegistration(), X::___myClassImplementation);
   EXPECT_EQ(status, 0);
   nKAPLO100::iExternalizable* read = readWholeObject(objectBytesOf(object));
-  EXPECT_NE(asClass<X>(read), nullptr) << "the stream names another class";
+  EXPECT_NE(nVELDRA100::objectCast<X>(read), nullptr) << "the stream names another class";
   if (read != nullptr) destroyThroughClass(read);
 }
 

@@ -30,7 +30,7 @@
 #include "kaplo/byte_stream.h"
 #include "kaplo/class.h"
 #include "kaplo/status_codes.h"
-#include "objectCasts.h"
+#include "objectCast.h"
 #include "qel/eventlog.h"
 #include "qel/testing.h"
 #include "qel/testing_devices.h"
@@ -177,7 +177,7 @@ template <class X>
 void checkClone(const X& source, tTally& tally) {
   i32 status = 0;
   iCloneable* cloned = source.clone(status);
-  const X* clone = asClass<X>(cloned);
+  const X* clone = nVELDRA100::objectCast<X>(cloned);
   tally.expect(status == 0 && clone != nullptr, "clone gives an object of the class");
   if (clone == nullptr) return;
   tally.expect((*clone == source) == 1u, "a clone equals its source");
@@ -248,7 +248,7 @@ template <class X>
 iExternalizable* readBack(tByteStreamReader& reader, const X& original, tTally& tally) {
   i32 status = 0;
   iExternalizable* object = reader.readObject(status);
-  const X* read = asClass<X>(object);
+  const X* read = nVELDRA100::objectCast<X>(object);
   tally.expect(status == 0 && read != nullptr, "readObject gives an object of the class written");
   tally.expect(read != nullptr && (*read == original) == 1u, "the object read equals the original");
   return object;
@@ -647,7 +647,8 @@ TEST_F(ConcurrencyStressTest, SweepOnOneThreadWhileOthersAllocate) {
     iCloneable* cloned = source.clone(status);
     const bool reached = qelTestInjectedFailureReached();
     qelTestStopFailingAllocations();
-    const auto* clone = asClass<nVELDRA100::tGenericStatusDescriptionWithF64>(cloned);
+    const auto* clone =
+        nVELDRA100::objectCast<nVELDRA100::tGenericStatusDescriptionWithF64>(cloned);
     if (reached) {
       tally.expect((cloned == nullptr && status < 0) ||
                        (clone != nullptr &&

@@ -13,10 +13,10 @@
 #include "kaplo/status_codes.h"
 #include "leakCheckedTest.h"
 #include "negativeStatus.h"
-#include "objectCasts.h"
+#include "objectCast.h"
 #include "qel/testing.h"
 #include "recordingStreams.h"
-#include "report.h"
+#include "statusCodes.h"
 #include "streamBytes.h"
 #include "tConflictingAttributesStatusDescription.h"
 
@@ -225,7 +225,7 @@ TEST_F(ConflictingAttributesStreamTest, RoundTripAsAnObjectThroughTheByteStream)
   const std::vector<u8> bytes = objectBytesOf(source);
 
   nKAPLO100::iExternalizable* read = readWholeObject(bytes);
-  tDescription* copy = asClass<tDescription>(read);
+  tDescription* copy = nVELDRA100::objectCast<tDescription>(read);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(entriesOf(*copy), entriesOf(source));
   EXPECT_EQ(copy->getStatus().getCode(), 25);
@@ -245,8 +245,8 @@ TEST_F(ConflictingAttributesStreamTest, RoundTripOfEqualValuesComparesEqual) {
   source.set(3, 9.5);
   source.set(4, wide(u"Channel \u00c4"));
   nKAPLO100::iExternalizable* read = readWholeObject(objectBytesOf(source));
-  ASSERT_NE(asClass<tDescription>(read), nullptr);
-  EXPECT_EQ(*asClass<tDescription>(read) == source, 1u);
+  ASSERT_NE(nVELDRA100::objectCast<tDescription>(read), nullptr);
+  EXPECT_EQ(*nVELDRA100::objectCast<tDescription>(read) == source, 1u);
   delete read;
 }
 
@@ -277,8 +277,8 @@ TEST_F(ConflictingAttributesStreamTest, ReadSurvivesEveryAllocationFailing) {
       EXPECT_LT(status, 0);
     } else {
       EXPECT_EQ(status, 0);
-      ASSERT_NE(asClass<tDescription>(read), nullptr);
-      EXPECT_EQ(entriesOf(*asClass<tDescription>(read)), kFullEntries);
+      ASSERT_NE(nVELDRA100::objectCast<tDescription>(read), nullptr);
+      EXPECT_EQ(entriesOf(*nVELDRA100::objectCast<tDescription>(read)), kFullEntries);
       delete read;
     }
   });

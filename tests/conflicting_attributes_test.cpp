@@ -12,11 +12,11 @@
 #include "kaplo/class.h"
 #include "leakCheckedTest.h"
 #include "negativeStatus.h"
-#include "objectCasts.h"
+#include "objectCast.h"
 #include "qel/memory.h"
 #include "qel/testing.h"
 #include "recordingStreams.h"
-#include "report.h"
+#include "statusCodes.h"
 #include "tConflictingAttributesStatusDescription.h"
 #include "tVariantAttributeData.h"
 
@@ -188,7 +188,7 @@ TEST_F(ConflictingAttributesTest, CopyAndCloneTakeEntriesAndStatus) {
   i32 status = 0;
   nKAPLO100::iCloneable* cloned = source.clone(status);
   ASSERT_EQ(status, 0);
-  auto* clone = asClass<tDescription>(cloned);
+  auto* clone = nVELDRA100::objectCast<tDescription>(cloned);
   ASSERT_NE(clone, nullptr);
   EXPECT_EQ(entriesOf(*clone), entriesOf(source));
   EXPECT_EQ(clone->getStatus().getCode(), 23);
@@ -217,7 +217,7 @@ TEST_F(ConflictingAttributesTest, CopyAndCloneOfAnErrorHoldingDescriptionAreEmpt
   i32 status = 0;
   nKAPLO100::iCloneable* cloned = source.clone(status);
   ASSERT_EQ(status, 0);
-  auto* clone = asClass<tDescription>(cloned);
+  auto* clone = nVELDRA100::objectCast<tDescription>(cloned);
   ASSERT_NE(clone, nullptr);
   EXPECT_TRUE(clone->getAttributeData().empty());
   EXPECT_EQ(clone->isValid(), 1u);
@@ -386,7 +386,7 @@ TEST_F(ConflictingAttributesTest, BrokerMakesAndDestroysDescriptionsByName) {
   nKAPLO100::tClass handle = nKAPLO100::tClass::forName(kDescriptionName, status);
   nKAPLO100::tObject* made = handle.newInstance(status);
   ASSERT_EQ(status, 0);
-  auto* d = asClass<tDescription>(made);
+  auto* d = nVELDRA100::objectCast<tDescription>(made);
   ASSERT_NE(d, nullptr);
   setAllTypes(*d);
   EXPECT_EQ(entriesOf(*d), kAllTypes);

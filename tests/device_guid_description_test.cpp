@@ -10,7 +10,7 @@
 #include "kaplo/guid.h"
 #include "leakCheckedTest.h"
 #include "negativeStatus.h"
-#include "objectCasts.h"
+#include "objectCast.h"
 #include "qel/testing.h"
 #include "recordingStreams.h"
 #include "streamBytes.h"
@@ -140,7 +140,8 @@ TEST_F(DeviceGuidDescriptionTest, TravelsAsAnObject) {
   tDeviceGUIDStatusDescription source;
   readInto(source, 7, kGuidA);
   nKAPLO100::iExternalizable* read = readWholeObject(objectBytesOf(source));
-  tDeviceGUIDStatusDescription* description = asClass<tDeviceGUIDStatusDescription>(read);
+  tDeviceGUIDStatusDescription* description =
+      nVELDRA100::objectCast<tDeviceGUIDStatusDescription>(read);
   ASSERT_NE(description, nullptr);
   EXPECT_EQ(*description == source, 1u);
   delete read;
@@ -197,7 +198,8 @@ TEST_F(DeviceGuidDescriptionTest, CloneIsAnEqualDescriptionOfTheClass) {
   i32 status = 0;
   nKAPLO100::iCloneable* cloned = source.clone(status);
   ASSERT_EQ(status, 0);
-  tDeviceGUIDStatusDescription* description = asClass<tDeviceGUIDStatusDescription>(cloned);
+  tDeviceGUIDStatusDescription* description =
+      nVELDRA100::objectCast<tDeviceGUIDStatusDescription>(cloned);
   ASSERT_NE(description, nullptr);
   EXPECT_EQ(*description == source, 1u);
   EXPECT_STREQ(description->getClass(status).getName(status),
@@ -223,7 +225,8 @@ TEST_F(DeviceGuidDescriptionTest, BrokerMakesDescriptionsByName) {
       nKAPLO100::tClass::forName("nVELDRA100::tDeviceGUIDStatusDescription", status);
   nKAPLO100::tObject* made = handle.newInstance(status);
   ASSERT_EQ(status, 0);
-  tDeviceGUIDStatusDescription* description = asClass<tDeviceGUIDStatusDescription>(made);
+  tDeviceGUIDStatusDescription* description =
+      nVELDRA100::objectCast<tDeviceGUIDStatusDescription>(made);
   ASSERT_NE(description, nullptr);
   EXPECT_EQ(*description == tDeviceGUIDStatusDescription(), 1u);
   handle.deleteInstance(made, status);

@@ -16,7 +16,7 @@
 #include "negativeStatus.h"
 #include "qel/testing.h"
 #include "recordingStreams.h"
-#include "report.h"
+#include "statusCodes.h"
 #include "tGenericStatusDescriptionWithF64.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "kaplo/class.h"
 #include "kaplo/status_codes.h"
 #include "negativeStatus.h"
-#include "objectCasts.h"
+#include "objectCast.h"
 #include "qel/testing.h"
 #include "rogueClass.h"
 #include "tConflictingAttributesStatusDescription.h"
@@ -135,7 +135,7 @@ TEST_F(GenericObjectTest, CloneIsAnIndependentEqualDescriptionOfTheSameClass) {
   tGenericStatusDescriptionWithF64 source;
   fillRich(source);
   i32 status = 0;
-  auto* clone = asClass<tGenericStatusDescriptionWithF64>(source.clone(status));
+  auto* clone = nVELDRA100::objectCast<tGenericStatusDescriptionWithF64>(source.clone(status));
   ASSERT_NE(clone, nullptr);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(*clone == source, 1u);
@@ -156,8 +156,8 @@ TEST_F(GenericObjectTest, CloneOfAnInvalidDescription) {
   base.set(usage(1));
   withF64.set(usage(1), 1.5);
   i32 status = 0;
-  auto* baseClone = asClass<tGenericStatusDescription>(base.clone(status));
-  auto* f64Clone = asClass<tGenericStatusDescriptionWithF64>(withF64.clone(status));
+  auto* baseClone = nVELDRA100::objectCast<tGenericStatusDescription>(base.clone(status));
+  auto* f64Clone = nVELDRA100::objectCast<tGenericStatusDescriptionWithF64>(withF64.clone(status));
   ASSERT_NE(baseClone, nullptr);
   ASSERT_NE(f64Clone, nullptr);
   EXPECT_EQ(status, 0);
@@ -203,7 +203,7 @@ TEST_F(GenericObjectTest, CloneSurvivesEveryAllocationFailing) {
       iCloneable* cloned = source.clone(status);
       const bool reached = qelTestInjectedFailureReached();
       qelTestStopFailingAllocations();
-      auto* clone = asClass<tGenericStatusDescriptionWithF64>(cloned);
+      auto* clone = nVELDRA100::objectCast<tGenericStatusDescriptionWithF64>(cloned);
       if (!reached) {
         ASSERT_NE(clone, nullptr);
         EXPECT_EQ(*clone == source, 1u);

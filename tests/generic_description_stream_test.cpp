@@ -14,7 +14,7 @@
 #include "negativeStatus.h"
 #include "qel/testing.h"
 #include "recordingStreams.h"
-#include "report.h"
+#include "statusCodes.h"
 #include "tGenericStatusDescription.h"
 
 namespace {

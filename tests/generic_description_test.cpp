@@ -12,7 +12,7 @@
 #include "descriptionFixtures.h"
 #include "halvek/status.h"
 #include "qel/testing.h"
-#include "report.h"
+#include "statusCodes.h"
 #include "tGenericStatusDescription.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "ssMain.h"
 #include "tGenericStatusDescription.h"
 #include "tGenericStatusDescriptionWithF64.h"
+#include "zudirodVersion.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ void expectLoggedCall(u32 index, i32 phase, tPackageEntryFunction dispatcher) {
   EXPECT_STREQ(call.entryName, "ssMain");
   EXPECT_EQ(call.entryFunction, dispatcher);
   const std::string build = call.buildString;
-  const std::string kStart = "1.6.0f0 2006/07/13 09:10:38 zudirod/";
+  const std::string kStart = ZUDIROD_VERSION_TEXT " 2006/07/13 09:10:38 zudirod/";
   const std::string kEnd = "/release";
   EXPECT_EQ(build.compare(0, kStart.size(), kStart), 0) << build;
   EXPECT_NE(build.find("/i386/"), std::string::npos) << build;

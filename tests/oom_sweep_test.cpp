@@ -27,14 +27,14 @@
 #include "kaplo/guid.h"
 #include "kaplo/status_codes.h"
 #include "kaplo/testing.h"
-#include "objectCasts.h"
+#include "objectCast.h"
 #include "qel/guid.h"
 #include "qel/memory.h"
 #include "qel/testing.h"
 #include "qel/testing_devices.h"
 #include "qelDevGuidUtils.h"
-#include "report.h"
 #include "ssMain.h"
+#include "statusCodes.h"
 #include "streamBytes.h"
 #include "stringUtilities.h"
 #include "tConflictingAttributesStatusDescription.h"
@@ -306,7 +306,7 @@ tClassType* madeClone(const tMadeObjects& s, const tRun& run) {
     return nullptr;
   }
   EXPECT_EQ(s.status, 0);
-  tClassType* clone = asClass<tClassType>(&s.clone->___ORBGetTObject());
+  tClassType* clone = nVELDRA100::objectCast<tClassType>(&s.clone->___ORBGetTObject());
   EXPECT_NE(clone, nullptr) << "the clone is of another class";
   return clone;
 }
@@ -456,7 +456,7 @@ tSweepRow readObjectRow(std::string name) {
           return;
         }
         EXPECT_EQ(s.status, 0);
-        tDescription* read = asClass<tDescription>(s.read);
+        tDescription* read = nVELDRA100::objectCast<tDescription>(s.read);
         ASSERT_NE(read, nullptr);
         expectMadeFromSource(s, *read, run);
       });
@@ -516,7 +516,8 @@ tSweepRow deviceGuidCloneRow() {
                          EXPECT_EQ(s.status, kQelStatusOutOfMemory);
                        } else {
                          ASSERT_NE(s.clone, nullptr);
-                         expectLikeSource(s, *asClass<tDeviceGuid>(&s.clone->___ORBGetTObject()));
+                         expectLikeSource(
+                             s, *nVELDRA100::objectCast<tDeviceGuid>(&s.clone->___ORBGetTObject()));
                        }
                      });
 }
@@ -584,7 +585,7 @@ tSweepRow variantReadObjectRow(std::string name, T value) {
           return;
         }
         EXPECT_EQ(s.status, 0);
-        auto* read = asClass<tVariantAttributeData<T>>(s.read);
+        auto* read = nVELDRA100::objectCast<tVariantAttributeData<T>>(s.read);
         ASSERT_NE(read, nullptr);
         expectVariant(*read, s, run.reached);
       });
@@ -643,7 +644,7 @@ tSweepRow conflictingSetRow(std::string name, T value) {
           EXPECT_EQ(entries[0].first, 7);
           tVariantAttributeData<T> expected;
           expected.initialize(value);
-          auto* held = asClass<tVariantAttributeData<T>>(entries[0].second);
+          auto* held = nVELDRA100::objectCast<tVariantAttributeData<T>>(entries[0].second);
           ASSERT_NE(held, nullptr);
           EXPECT_TRUE(*held == expected);
         }

@@ -16,7 +16,7 @@
 
 #include "_utilities.h"
 #include "qel/testing.h"
-#include "report.h"
+#include "statusCodes.h"
 #include "stringUtilities.h"
 
 namespace {

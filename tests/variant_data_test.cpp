@@ -15,10 +15,10 @@
 #include "kaplo/class.h"
 #include "leakCheckedTest.h"
 #include "negativeStatus.h"
-#include "objectCasts.h"
+#include "objectCast.h"
 #include "qel/testing.h"
 #include "recordingStreams.h"
-#include "report.h"
+#include "statusCodes.h"
 #include "streamBytes.h"
 #include "tVariantAttributeData.h"
 
@@ -206,7 +206,7 @@ TYPED_TEST(VariantTypedTest, CloneIsANewEqualObjectOfTheSameClass) {
   i32 status = 0;
   nKAPLO100::iCloneable* clone = source.clone(status);
   ASSERT_EQ(status, 0);
-  typename TestFixture::tValue* copy = asClass<typename TestFixture::tValue>(clone);
+  typename TestFixture::tValue* copy = nVELDRA100::objectCast<typename TestFixture::tValue>(clone);
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy, &source);
   EXPECT_EQ(*copy == source, 1u);
@@ -232,7 +232,7 @@ TYPED_TEST(VariantTypedTest, RoundTripThroughTheBrokerByteStream) {
   typename TestFixture::tValue source;
   source.initialize(tS::first());
   nKAPLO100::iExternalizable* read = readWholeObject(objectBytesOf(source));
-  typename TestFixture::tValue* copy = asClass<typename TestFixture::tValue>(read);
+  typename TestFixture::tValue* copy = nVELDRA100::objectCast<typename TestFixture::tValue>(read);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(*copy == source, 1u);
   i32 status = 0;
@@ -280,7 +280,7 @@ TYPED_TEST(VariantTypedTest, FactoryMakesADefaultObjectUnlessStatusIsNegative) {
   nKAPLO100::tClass handle = nKAPLO100::tClass::forName(TestFixture::name().c_str(), status);
   nKAPLO100::tObject* made = handle.newInstance(status);
   ASSERT_EQ(status, 0);
-  typename TestFixture::tValue* value = asClass<typename TestFixture::tValue>(made);
+  typename TestFixture::tValue* value = nVELDRA100::objectCast<typename TestFixture::tValue>(made);
   ASSERT_NE(value, nullptr);
   EXPECT_EQ(value->getDataType(), -1);
   handle.deleteInstance(made, status);

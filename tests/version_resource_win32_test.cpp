@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "version.h"
+
 namespace {
 
 // zudirod.dll sits beside this program.
@@ -52,25 +54,36 @@ class VersionResourceTest : public ::testing::Test {
     return std::wstring(value);
   }
 
+  // The component's own version text, as its identity states it, in wide characters.
+  std::wstring componentVersionText() {
+    char text[kSSVersionTextSize];
+    nVELDRA100::getCurrentVersion(status_).toString(text);
+    return std::wstring(text, text + std::char_traits<char>::length(text));
+  }
+
   std::vector<unsigned char> data_;
+  i32 status_ = 0;
 };
 
-TEST_F(VersionResourceTest, FixedInfoHoldsVersion160Build49152) {
+TEST_F(VersionResourceTest, FixedInfoHoldsTheComponentsVersion) {
   VS_FIXEDFILEINFO* info = nullptr;
   UINT length = 0;
   ASSERT_TRUE(VerQueryValueW(data_.data(), L"\\", reinterpret_cast<void**>(&info), &length));
   ASSERT_GE(length, sizeof *info);
   EXPECT_EQ(info->dwSignature, 0xFEEF04BDu);
-  EXPECT_EQ(info->dwFileVersionMS, 0x00010006u);
-  EXPECT_EQ(info->dwFileVersionLS, 0x0000C000u);
-  EXPECT_EQ(info->dwProductVersionMS, 0x00010006u);
-  EXPECT_EQ(info->dwProductVersionLS, 0x0000C000u);
+  // The resource's four numbers are the component's packed version: major and minor in the high
+  // word of the packed value, the update and the phase and build in its low bits.
+  const u32 packed = nVELDRA100::getCurrentVersion(status_).getPacked();
+  EXPECT_EQ(info->dwFileVersionMS, (packed >> 24) << 16 | ((packed >> 20) & 0xF));
+  EXPECT_EQ(info->dwFileVersionLS, ((packed >> 16) & 0xF) << 16 | (packed & 0xFFFF));
+  EXPECT_EQ(info->dwProductVersionMS, info->dwFileVersionMS);
+  EXPECT_EQ(info->dwProductVersionLS, info->dwFileVersionLS);
   EXPECT_EQ(info->dwFileType, static_cast<DWORD>(VFT_DLL));
 }
 
 TEST_F(VersionResourceTest, StringsNameTheVersionAndTheFile) {
-  EXPECT_TRUE(stringValue(L"FileVersion") == L"1.6.0f0");
-  EXPECT_TRUE(stringValue(L"ProductVersion") == L"1.6.0f0");
+  EXPECT_TRUE(stringValue(L"FileVersion") == componentVersionText());
+  EXPECT_TRUE(stringValue(L"ProductVersion") == componentVersionText());
   EXPECT_TRUE(stringValue(L"OriginalFilename") == L"zudirod.dll");
 }
 

@@ -15,12 +15,17 @@
 #include "ssMain.h"
 #include "tracedChecks.h"
 #include "version.h"
+#include "zudirodVersion.h"
 
 namespace {
 
 using nVELDRA100::compareVersion;
 using zudirodTest::tracedChecks;
 using zudirodTest::tTracedCheck;
+
+// The project's version as the build wrote it down, packed and as text.
+constexpr u32 kCurrent = ZUDIROD_VERSION_PACKED;
+const std::string kCurrentText = ZUDIROD_VERSION_TEXT;
 
 std::string text(u32 packed) {
   char buffer[kSSVersionTextSize];
@@ -29,7 +34,7 @@ std::string text(u32 packed) {
 }
 
 TEST(SSVersionTest, TextFormShowsFieldsPhaseAndBuild) {
-  EXPECT_EQ(text(0x0160C000), "1.6.0f0");
+  EXPECT_EQ(text(0x0230C000), "2.3.0f0");
   EXPECT_EQ(text(0x01004C00), "1.0.0a3072");
   EXPECT_EQ(text(0x01628007), "1.6.2b7");
   EXPECT_EQ(text(0x01B1C000), "1.11.1f0");
@@ -70,7 +75,9 @@ class VersionTest : public ::testing::Test {
 TEST_F(VersionTest, OwnVersionsIgnoreStatus) {
   for (i32 status : {0, 7, -50000}) {
     i32 before = status;
-    EXPECT_EQ(nVELDRA100::getCurrentVersion(status).getPacked(), 0x0160C000u);
+    EXPECT_EQ(nVELDRA100::getCurrentVersion(status).getPacked(), kCurrent);
+    // The build wrote the text from the project's numbers on its own; the packing must agree.
+    EXPECT_EQ(text(nVELDRA100::getCurrentVersion(status).getPacked()), kCurrentText);
     EXPECT_EQ(nVELDRA100::getOldestCompatibleVersion(status).getPacked(), 0x01004C00u);
     EXPECT_EQ(status, before);
   }
@@ -83,25 +90,25 @@ struct tRangeCase {
   i32 statusOut;
 };
 
-// The installed range is 0x01004C00 ("1.0.0a3072") to 0x0160C000 ("1.6.0f0").
+// The installed range is 0x01004C00 ("1.0.0a3072") to the current version.
 const tRangeCase kRangeCases[] = {
-    {0x0160C000, 0x01004C00, 0, 0},        // exactly the installed range
-    {0x0160C000, 0x01004C00, 42, 42},      // a fit leaves a warning
-    {0x01004C00, 0x01000000, 0, 0},        // touches the oldest compatible end
-    {0x7F000000, 0x0160C000, 0, 0},        // touches the current end
-    {0x01004BFF, 0x01000000, 0, -50253},   // just below the oldest compatible
-    {0x01004BFF, 0x01004BFF, 0, -50253},   //
-    {0x0160C001, 0x0160C001, 0, -50252},   // just above the current
-    {0x02000000, 0x0160C001, 0, -50252},   //
-    {0x01004C00, 0x0160C000, 0, -50000},   // reversed, though each end touches the range
-    {0x01004BFF, 0x0160C001, 0, -50000},   // reversed comes first of the three
-    {0x01004BFF, 0x01000000, 42, -50253},  // an error replaces a warning
-    {0x80000000, 0x01004C00, 0, 0},        // the top bit makes the newest of all
-    {0x0160C000, 0x80000000, 0, -50000},   //   so it cannot be the oldest of a range
-    {0x80000000, 0x80000000, 0, -50252},   //   and lies above the current version
-    {0xFFFFFFFF, 0x00000000, 0, 0},        // every version
-    {0x01004C00, 0x0160C000, -7, -7},      // an error on entry suppresses the check
-    {0x0160C000, 0x01004C00, -7, -7},      //
+    {kCurrent, 0x01004C00, 0, 0},             // exactly the installed range
+    {kCurrent, 0x01004C00, 42, 42},           // a fit leaves a warning
+    {0x01004C00, 0x01000000, 0, 0},           // touches the oldest compatible end
+    {0x7F000000, kCurrent, 0, 0},             // touches the current end
+    {0x01004BFF, 0x01000000, 0, -50253},      // just below the oldest compatible
+    {0x01004BFF, 0x01004BFF, 0, -50253},      //
+    {kCurrent + 1, kCurrent + 1, 0, -50252},  // just above the current
+    {0x02000000, kCurrent + 1, 0, -50252},    //
+    {0x01004C00, kCurrent, 0, -50000},        // reversed, though each end touches the range
+    {0x01004BFF, kCurrent + 1, 0, -50000},    // reversed comes first of the three
+    {0x01004BFF, 0x01000000, 42, -50253},     // an error replaces a warning
+    {0x80000000, 0x01004C00, 0, 0},           // the top bit makes the newest of all
+    {kCurrent, 0x80000000, 0, -50000},        //   so it cannot be the oldest of a range
+    {0x80000000, 0x80000000, 0, -50252},      //   and lies above the current version
+    {0xFFFFFFFF, 0x00000000, 0, 0},           // every version
+    {0x01004C00, kCurrent, -7, -7},           // an error on entry suppresses the check
+    {kCurrent, 0x01004C00, -7, -7},           //
 };
 
 TEST_F(VersionTest, CompareVersionDecidesInOrderOnUnsignedValues) {
@@ -119,15 +126,16 @@ TEST_F(VersionTest, CompareVersionDecidesInOrderOnUnsignedValues) {
 
 TEST_F(VersionTest, FailedCheckTracesWithoutComponentName) {
   i32 status = 0;
-  compareVersion(tSSVersion(0x01004C00), tSSVersion(0x0160C000), status, nullptr);
+  compareVersion(tSSVersion(0x01004C00), tSSVersion(kCurrent), status, nullptr);
   EXPECT_EQ(status, -50000);
   const std::vector<tTracedCheck> checks = tracedChecks();
   ASSERT_EQ(checks.size(), 1u);
   EXPECT_EQ(checks[0].line, reportingLines()[kRangeUnnamed]);
   EXPECT_EQ(checks[0].checkText, "CHECK(qelStatusIsNonfatal(status))");
   EXPECT_EQ(checks[0].traceText,
-            "version check failed with status = -50000. The calling component desires the range "
-            "1.6.0f0 - 1.0.0a3072 however the installed range is 1.0.0a3072 - 1.6.0f0");
+            "version check failed with status = -50000. The calling component desires the range " +
+                kCurrentText + " - 1.0.0a3072 however the installed range is 1.0.0a3072 - " +
+                kCurrentText);
 }
 
 TEST_F(VersionTest, FailedCheckTracesWithComponentName) {
@@ -140,7 +148,8 @@ TEST_F(VersionTest, FailedCheckTracesWithComponentName) {
   EXPECT_EQ(checks[0].checkText, "CHECK(qelStatusIsNonfatal(status))");
   EXPECT_EQ(checks[0].traceText,
             "version check failed with status = -50253. Component 'daqmx' desires the range "
-            "0.0.0d1 - 1.0.0d0 however the installed range is 1.0.0a3072 - 1.6.0f0");
+            "0.0.0d1 - 1.0.0d0 however the installed range is 1.0.0a3072 - " +
+                kCurrentText);
 }
 
 TEST_F(VersionTest, CheckNotActedOnStopsAfterEvalCheck) {

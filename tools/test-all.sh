@@ -124,30 +124,43 @@ run_tests() {
   step ctest --preset "$1" --parallel "$jobs" --no-tests=error
 }
 
-# Installs the preset into build/<preset>/install and proves the package with the example client
-# (examples/), configured on its own against the install with find_package(zudirod), then run:
-# under Wine on win32, with the install's four DLLs on WINEPATH. On host the pkg-config file
-# must build the same client.
+# Builds the shipped preset of a target (release or win32-release: no tests, no test control),
+# installs it into build/<preset>/install, checks the install as a client receives it
+# (tools/check-install.sh), and proves it with the example client (examples/), configured on its
+# own against the install with find_package(zudirod), then run: under Wine on win32, with the
+# install's four DLLs on WINEPATH. On host the pkg-config file must build the same client, and
+# name the version that the component itself reports.
 check_installed_package() {
-  local preset=$1
-  local prefix=$root/build/$1/install client=$root/build/$1/example
+  local target=$1 preset=release
+  if [[ $target == win32 ]]; then preset=win32-release; fi
+  local prefix=$root/build/$preset/install client=$root/build/$preset/example
   local configure=(cmake -S examples -B "$client" -G Ninja -DCMAKE_PREFIX_PATH="$prefix")
-  if [[ $preset == win32 ]]; then
+  if [[ $target == win32 ]]; then
     configure+=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake")
   fi
   rm -rf "$prefix" "$client"
-  step cmake --install "build/$preset" --prefix "$prefix" &&
+  configure_and_build "$preset" &&
+    step cmake --install "build/$preset" --prefix "$prefix" &&
+    step tools/check-install.sh "$prefix" "$target" &&
     step "${configure[@]}" &&
     step cmake --build "$client" || return 1
-  if [[ $preset == win32 ]]; then
+  if [[ $target == win32 ]]; then
     WINEPATH="$prefix/bin" step tools/wine-run.sh "$client/zudirod_example.exe"
     return
   fi
-  step "$client/zudirod_example" || return 1
+  local output reported
+  output=$("$client/zudirod_example") || {
+    echo "$output" | tee -a "$log"
+    return 1
+  }
+  echo "$output" | tee -a "$log"
+  # "installed zudirod 1.6.0f0, ..." holds the version the component reports: the package files
+  # must state the same numbers.
+  reported=$(sed -n 's/^installed zudirod \([0-9]*\.[0-9]*\.[0-9]*\)[dabf].*/\1/p' <<<"$output")
   local pkg_config=(env PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config)
   # pkg-config prints a list of flags, which must split into words.
   # shellcheck disable=SC2046
-  step "${pkg_config[@]}" --exact-version=1.6.0 --print-errors zudirod &&
+  step "${pkg_config[@]}" --exact-version="${reported:-unknown}" --print-errors zudirod &&
     step g++ -std=c++17 -Wall -Wextra examples/recordValues.cpp \
       $("${pkg_config[@]}" --cflags --libs zudirod) -o "$client/zudirod_example_pkg_config" &&
     LD_LIBRARY_PATH="$prefix/lib" step "$client/zudirod_example_pkg_config"

@@ -74,11 +74,6 @@ void checkEqualUnlessSelfUnequal(const tDescription& first, const tDescription& 
   if (first == first) FUZZ_CHECK(again == first);
 }
 
-template <class tClassType>
-const tClassType* as(const nKAPLO100::tObject& object) {
-  return static_cast<const tClassType*>(object.___ZERAZADynamicCast(&tClassType::___classID));
-}
-
 inline std::size_t recordLength(const nHALVEK100::tStatus2& record) {
   nKAPLO100::tByteStreamWriter writer;
   i32 status = 0;
@@ -96,15 +91,15 @@ inline std::size_t recordLength(const nHALVEK100::tStatus2& record) {
 inline std::size_t repeatedLength(const nKAPLO100::tObject& object, std::size_t writtenSize,
                                   bool asObject) {
   using namespace nVELDRA100;
-  if (const auto* generic = as<tGenericStatusDescription>(object)) {
+  if (const auto* generic = nVELDRA100::objectCast<tGenericStatusDescription>(&object)) {
     return writtenSize - recordLength(generic->getStatus()) - (asObject ? 1 : 0);
   }
-  const bool exact = as<tDeviceGUIDStatusDescription>(object) != nullptr ||
-                     as<tVariantAttributeData<i32>>(object) != nullptr ||
-                     as<tVariantAttributeData<u32>>(object) != nullptr ||
-                     as<tVariantAttributeData<u64>>(object) != nullptr ||
-                     as<tVariantAttributeData<f64>>(object) != nullptr ||
-                     as<tVariantAttributeData<tWideString>>(object) != nullptr;
+  const bool exact = nVELDRA100::objectCast<tDeviceGUIDStatusDescription>(&object) != nullptr ||
+                     nVELDRA100::objectCast<tVariantAttributeData<i32>>(&object) != nullptr ||
+                     nVELDRA100::objectCast<tVariantAttributeData<u32>>(&object) != nullptr ||
+                     nVELDRA100::objectCast<tVariantAttributeData<u64>>(&object) != nullptr ||
+                     nVELDRA100::objectCast<tVariantAttributeData<f64>>(&object) != nullptr ||
+                     nVELDRA100::objectCast<tVariantAttributeData<tWideString>>(&object) != nullptr;
   return exact ? writtenSize : 0;
 }
 

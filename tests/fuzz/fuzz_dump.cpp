@@ -285,14 +285,14 @@ bool checkDump(const tBytes& stream, u32& values, bool& lastKnown) {
 // knows.
 bool isComponentObject(const nKAPLO100::tObject& object) {
   using namespace nVELDRA100;
-  return as<tGenericStatusDescription>(object) != nullptr ||
-         as<tConflictingAttributesStatusDescription>(object) != nullptr ||
-         as<tDeviceGUIDStatusDescription>(object) != nullptr ||
-         as<tVariantAttributeData<i32>>(object) != nullptr ||
-         as<tVariantAttributeData<u32>>(object) != nullptr ||
-         as<tVariantAttributeData<u64>>(object) != nullptr ||
-         as<tVariantAttributeData<f64>>(object) != nullptr ||
-         as<tVariantAttributeData<tWideString>>(object) != nullptr;
+  return nVELDRA100::objectCast<tGenericStatusDescription>(&object) != nullptr ||
+         nVELDRA100::objectCast<tConflictingAttributesStatusDescription>(&object) != nullptr ||
+         nVELDRA100::objectCast<tDeviceGUIDStatusDescription>(&object) != nullptr ||
+         nVELDRA100::objectCast<tVariantAttributeData<i32>>(&object) != nullptr ||
+         nVELDRA100::objectCast<tVariantAttributeData<u32>>(&object) != nullptr ||
+         nVELDRA100::objectCast<tVariantAttributeData<u64>>(&object) != nullptr ||
+         nVELDRA100::objectCast<tVariantAttributeData<f64>>(&object) != nullptr ||
+         nVELDRA100::objectCast<tVariantAttributeData<tWideString>>(&object) != nullptr;
 }
 
 // The broker reads `stream` as one object: the dump must accept the bytes it took as one, and

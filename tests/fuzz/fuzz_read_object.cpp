@@ -31,9 +31,9 @@ using zudirodTest::objectHeader;
 // If `first` is a tClassType, `again` must be one too and compare equal to it.
 template <class tClassType>
 bool checkedAs(const tObject& first, const tObject& again) {
-  const tClassType* a = as<tClassType>(first);
+  const tClassType* a = nVELDRA100::objectCast<tClassType>(&first);
   if (a == nullptr) return false;
-  const tClassType* b = as<tClassType>(again);
+  const tClassType* b = nVELDRA100::objectCast<tClassType>(&again);
   FUZZ_CHECK(b != nullptr);
   checkEqualUnlessSelfUnequal(*a, *b);
   return true;

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "kaplo/object.h"
-#include "objectCasts.h"
+#include "objectCast.h"
 #include "qel/testing.h"
 
 namespace zudirodTest {
@@ -68,7 +68,7 @@ void expectCloneSurvivesEveryAllocationFailing(const tClass& source, const tChec
       EXPECT_LT(status, 0);
       return;
     }
-    const tClass* clone = asClass<tClass>(cloned);
+    const tClass* clone = nVELDRA100::objectCast<tClass>(cloned);
     EXPECT_NE(clone, nullptr) << "the clone is of another class";
     if (clone != nullptr) check(*clone, status);
     delete cloned;

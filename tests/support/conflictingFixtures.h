@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "componentStrings.h"
-#include "objectCasts.h"
+#include "objectCast.h"
 #include "recordingStreams.h"
 #include "tConflictingAttributesStatusDescription.h"
 #include "tVariantAttributeData.h"
@@ -43,7 +43,7 @@ inline void PrintTo(const tEntry& entry, std::ostream* out) {
 
 template <class T>
 const nVELDRA100::tVariantAttributeData<T>* asVariant(const nVELDRA100::iVariantData& value) {
-  return asClass<nVELDRA100::tVariantAttributeData<T>>(&value);
+  return nVELDRA100::objectCast<nVELDRA100::tVariantAttributeData<T>>(&value);
 }
 
 // The data type and the value, as text: "0:-1"; f64 in hexadecimal, string units above 0x7F as

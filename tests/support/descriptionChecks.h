@@ -16,7 +16,7 @@
 #include "halvek/status.h"
 #include "kaplo/byte_stream.h"
 #include "recordingStreams.h"
-#include "report.h"
+#include "statusCodes.h"
 
 namespace zudirodTest {
 

@@ -88,13 +88,6 @@ std::string className(const tObject& object) {
   return object.getClass(status).getName(status);
 }
 
-// `object` as an X by X's class identity, or null.
-template <class X>
-X* as(tObject* object) {
-  if (object == nullptr) return nullptr;
-  return static_cast<X*>(object->___ZERAZADynamicCast(&X::___classID));
-}
-
 // Hands a broker-made object back to its class; returns the status of doing so.
 i32 destroyThroughClass(tObject* object) {
   i32 status = 0;
@@ -190,8 +183,8 @@ bool stepRead(tDemoReport& report, const tByteStreamWriter& writer, tReadBack& r
   i32 status = 0;
   read.first = reader.readObject(status);
   read.second = reader.readObject(status);
-  read.conflicting = as<tConflicting>(read.first);
-  read.generic = as<tGeneric>(read.second);
+  read.conflicting = objectCast<tConflicting>(read.first);
+  read.generic = objectCast<tGeneric>(read.second);
   report.check(status == 0, "readObject reported status " + std::to_string(status));
   report.check(reader.remaining() == 0, "both objects read, the whole stream consumed");
   if (read.first != nullptr) report.say("first:  " + className(*read.first));
@@ -235,8 +228,8 @@ std::vector<tObject*> stepClone(tDemoReport& report, const tReadBack& read) {
   i32 status = 0;
   iCloneable* conflictingClone = read.conflicting->clone(status);
   iCloneable* genericClone = read.generic->clone(status);
-  const tConflicting* conflicting = as<tConflicting>(conflictingClone);
-  const tGeneric* generic = as<tGeneric>(genericClone);
+  const tConflicting* conflicting = objectCast<tConflicting>(conflictingClone);
+  const tGeneric* generic = objectCast<tGeneric>(genericClone);
   report.check(status == 0 && conflicting != nullptr && generic != nullptr,
                "clone made a new object of each class (status " + std::to_string(status) + ")");
   if (conflicting != nullptr) {

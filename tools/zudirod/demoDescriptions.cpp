@@ -21,12 +21,6 @@ std::string text(const tWideString& value) {
 std::string text(const nKAPLO100::tGUID& guid) { return formatGuid(guid.value); }
 
 template <class T>
-const tVariantAttributeData<T>* asVariant(const iVariantData& value) {
-  return static_cast<const tVariantAttributeData<T>*>(
-      value.___ZERAZADynamicCast(&tVariantAttributeData<T>::___classID));
-}
-
-template <class T>
 std::string valueText(const tVariantAttributeData<T>* value) {
   if (value == nullptr) return "(not of its data type's class)";
   if constexpr (std::is_same<T, tWideString>::value) {
@@ -47,19 +41,19 @@ std::string variantText(const iVariantData* value) {
   std::string shown;
   switch (value->getDataType()) {
     case 0:
-      shown = valueText(asVariant<i32>(*value));
+      shown = valueText(objectCast<tVariantAttributeData<i32>>(value));
       break;
     case 1:
-      shown = valueText(asVariant<u32>(*value));
+      shown = valueText(objectCast<tVariantAttributeData<u32>>(value));
       break;
     case 2:
-      shown = valueText(asVariant<u64>(*value));
+      shown = valueText(objectCast<tVariantAttributeData<u64>>(value));
       break;
     case 3:
-      shown = valueText(asVariant<f64>(*value));
+      shown = valueText(objectCast<tVariantAttributeData<f64>>(value));
       break;
     case 4:
-      shown = valueText(asVariant<tWideString>(*value));
+      shown = valueText(objectCast<tVariantAttributeData<tWideString>>(value));
       break;
     default:
       shown = "(data type " + std::to_string(value->getDataType()) + ")";

@@ -1,14 +1,17 @@
-// zudirod: the component's command-line tool. `demo` walks a typical status report through the
-// component end to end; `dump` prints what a broker stream holds.
+// zudirod: the component's command-line tool. `dump` prints what a broker stream holds; in builds
+// with test control, `demo` walks a typical status report through the component end to end.
 #include <cstdio>
 #include <new>
 #include <string>
 #include <vector>
 
-#include "demo.h"
 #include "dump.h"
 #include "exitCodes.h"
 #include "valueText.h"
+
+#if defined(ZUDIROD_TEST_CONTROL)
+#include "demo.h"
+#endif
 
 namespace {
 
@@ -20,9 +23,11 @@ const char* const kToolHelp =
     "The status-description component zudirod from the command line.\n"
     "\n"
     "Commands:\n"
+#if defined(ZUDIROD_TEST_CONTROL)
     "  demo [--out FILE]        walk a typical status report through the component, step by\n"
     "                           step: load, record, write, read back, compare, copy, clone,\n"
     "                           destroy, unload\n"
+#endif
     "  dump [FILE|-] [--json]   print a stream written by the object broker\n"
     "\n"
     "'zudirod <command> --help' describes a command.\n"
@@ -39,7 +44,9 @@ int runCommand(const std::vector<std::string>& arguments) {
     std::printf("%s%s", kToolHelp, kExitCodesHelp);
     return kExitOk;
   }
+#if defined(ZUDIROD_TEST_CONTROL)
   if (command == "demo") return runDemo(rest);
+#endif
   if (command == "dump") return runDump(rest);
   std::fprintf(stderr, "zudirod: unknown command '%s'\nTry 'zudirod --help'.\n",
                escapeText(command).c_str());

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "kaplo/testing.h"
-#include "moduleEntry.h"
 #include "qel/testing_lifecycle.h"
+#include "zudirodModule.h"
 
 namespace zudirodTool {
 

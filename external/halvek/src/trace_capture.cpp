@@ -41,6 +41,8 @@ bool evalCheckAnswer() { return !gCapture.evalCheckAnswersFalse.load(std::memory
 
 }  // namespace nHALVEK100
 
+#if defined(ZUDIROD_TEST_CONTROL)
+
 void halvekTestCaptureTrace(bool capture) {
   const std::lock_guard<std::mutex> hold(gCapture.lock);
   if (capture) gCapture.count = 0;
@@ -61,3 +63,5 @@ tHalvekTestCall halvekTestCall(u32 index) {
 void halvekTestSetEvalCheckAnswer(bool answer) {
   gCapture.evalCheckAnswersFalse.store(!answer, std::memory_order_relaxed);
 }
+
+#endif  // ZUDIROD_TEST_CONTROL

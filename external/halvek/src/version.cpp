@@ -20,8 +20,12 @@ void compareVersion(const tSSVersion& newest, const tSSVersion& oldest, i32& sta
 
 }  // namespace nHALVEK100
 
+#if defined(ZUDIROD_TEST_CONTROL)
+
 void halvekTestSetVersion(tSSVersion current, tSSVersion oldestCompatible) {
   gInstalled.replace(current, oldestCompatible);
 }
 
 void halvekTestRestoreVersion() { gInstalled.restore(); }
+
+#endif  // ZUDIROD_TEST_CONTROL

@@ -78,6 +78,10 @@ tClassImplementation* tClassImplementation::find(const char* name) {
 
 }  // namespace nKAPLO100
 
+#if defined(ZUDIROD_TEST_CONTROL)
+
 u32 kaploTestRegisteredClassCount() { return nKAPLO100::tRegistry::count(); }
 
 const char* kaploTestRegisteredClassName(u32 index) { return nKAPLO100::tRegistry::nameAt(index); }
+
+#endif  // ZUDIROD_TEST_CONTROL

@@ -20,8 +20,12 @@ void compareVersion(const tSSVersion& newest, const tSSVersion& oldest, i32& sta
 
 }  // namespace nKAPLO100
 
+#if defined(ZUDIROD_TEST_CONTROL)
+
 void kaploTestSetVersion(tSSVersion current, tSSVersion oldestCompatible) {
   gInstalled.replace(current, oldestCompatible);
 }
 
 void kaploTestRestoreVersion() { gInstalled.restore(); }
+
+#endif  // ZUDIROD_TEST_CONTROL

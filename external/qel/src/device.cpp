@@ -178,8 +178,6 @@ tDeviceList tMemoryDeviceTree::getDevices(tMemAllocationFlags listFlags, u32, u3
   return list;
 }
 
-tMemoryDevice* asMemoryDevice(iDevice* device) { return static_cast<tMemoryDevice*>(device); }
-
 }  // namespace
 
 iDevice::~iDevice() = default;
@@ -187,6 +185,14 @@ iDevice::~iDevice() = default;
 iDeviceTree::~iDeviceTree() = default;
 
 iDeviceTree& iDeviceTree::getDeviceTree() { return memoryTree(); }
+
+#if defined(ZUDIROD_TEST_CONTROL)
+
+namespace {
+
+tMemoryDevice* asMemoryDevice(iDevice* device) { return static_cast<tMemoryDevice*>(device); }
+
+}  // namespace
 
 void qelTestResetDevices() { memoryTree().reset(); }
 
@@ -213,3 +219,5 @@ i32 qelTestDeviceKindStatusOnEntry(iDevice* device) {
 u32 qelTestAttributeWriteCount() { return memoryTree().writeCount(); }
 
 tQelTestAttributeWrite qelTestAttributeWrite(u32 index) { return memoryTree().write(index); }
+
+#endif  // ZUDIROD_TEST_CONTROL

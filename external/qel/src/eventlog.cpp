@@ -48,6 +48,8 @@ i32 pkgModulePackageEventLog(i32 phase, const char* moduleFileName, const char* 
   return 0;
 }
 
+#if defined(ZUDIROD_TEST_CONTROL)
+
 void qelTestResetEventLog() {
   const std::lock_guard<std::mutex> hold(gLog.lock);
   gLog.count = 0;
@@ -68,3 +70,5 @@ tQelTestEventLogCall qelTestEventLogCall(u32 index) {
 void qelTestWatchEventLog(tQelTestEventLogObserver observer) {
   gLog.observer.store(observer, std::memory_order_release);
 }
+
+#endif  // ZUDIROD_TEST_CONTROL

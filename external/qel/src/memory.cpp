@@ -90,6 +90,8 @@ void pimmCopyMemory(const void* source, void* destination, u32 size, u32, u32) {
   std::memmove(destination, source, size);
 }
 
+#if defined(ZUDIROD_TEST_CONTROL)
+
 i32 qelTestLiveAllocations() { return gCounters.live.load(kRelaxed); }
 
 u32 qelTestAllocationRequests() { return gThreadRequests.requests; }
@@ -119,3 +121,5 @@ void qelTestStopFailingAllocations() {
   thread.failAt = 0;
   thread.failLater = false;
 }
+
+#endif  // ZUDIROD_TEST_CONTROL

@@ -28,8 +28,12 @@ i32 qelCompareVersion(tSSVersion newest, tSSVersion oldest) {
   return gInstalled.fit(newest, oldest);
 }
 
+#if defined(ZUDIROD_TEST_CONTROL)
+
 void qelTestSetVersion(tSSVersion current, tSSVersion oldestCompatible) {
   gInstalled.replace(current, oldestCompatible);
 }
 
 void qelTestRestoreVersion() { gInstalled.restore(); }
+
+#endif  // ZUDIROD_TEST_CONTROL

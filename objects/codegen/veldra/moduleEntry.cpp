@@ -1,6 +1,7 @@
 #include "moduleEntry.h"
 
 #include "ssMain.h"
+#include "zudirodVersion.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -19,7 +20,8 @@ namespace {
 #endif
 
 constexpr const char* kModuleFileName = "zudirod.dll";
-constexpr const char* kBuildString = "1.6.0f0 2006/07/13 09:10:38 " ZUDIROD_BUILD_PATH;
+constexpr const char* kBuildString =
+    ZUDIROD_VERSION_TEXT " 2006/07/13 09:10:38 " ZUDIROD_BUILD_PATH;
 constexpr const char* kDispatcherName = "ssMain";
 
 // Zero until the loader's first process attach.

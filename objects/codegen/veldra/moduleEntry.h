@@ -1,6 +1,5 @@
-// The module entry routine: what the operating system's loader calls when it attaches the module
-// to a process or a thread and when it detaches it. On win32 it is reached from the DLL's entry
-// (DllMain); on host an ELF constructor and destructor call it with attach and detach.
+// The steps of the module entry routine (zudirodModule.h) over a set of flags and a dispatcher,
+// so that tests can drive them with a dispatcher of their own.
 //
 // Process attach clears both flags, logs phase 0 and dispatches it, sets the phase-0 flag, logs
 // phase 2 and dispatches it, and sets the phase-2 flag. A negative dispatch result fails the
@@ -11,21 +10,18 @@
 //
 // Each log is the platform layer's pkgModulePackageEventLog(phase, "zudirod.dll", build string,
 // "ssMain", dispatcher). The build string is the version text, the build date and time, and the
-// build configuration as a path: "1.6.0f0 2006/07/13 09:10:38 zudirod/<os>/i386/<tools>/release".
+// build configuration as a path: "<version text> 2006/07/13 09:10:38
+// zudirod/<os>/i386/<tools>/release", the version text being ZUDIROD_VERSION_TEXT
+// (zudirodVersion.h).
 #ifndef ZUDIROD_MODULEENTRY_H_
 #define ZUDIROD_MODULEENTRY_H_
 
 #include "qel/eventlog.h"
 #include "qel/types.h"
-#include "zudirodExport.h"
+#include "testExport.h"
+#include "zudirodModule.h"
 
 namespace nVELDRA100 {
-
-// The reasons the loader gives.
-constexpr u32 kReasonProcessDetach = 0;
-constexpr u32 kReasonProcessAttach = 1;
-constexpr u32 kReasonThreadAttach = 2;
-constexpr u32 kReasonThreadDetach = 3;
 
 // Which phases of the last process attach completed; zero before any.
 struct tModuleEntryFlags {
@@ -35,13 +31,9 @@ struct tModuleEntryFlags {
 
 // The entry routine's steps for `reason` over `flags`, dispatching to `dispatcher` and naming it
 // in the event log. Returns true to let the loader go on, false to fail the attach.
-ZUDIROD_EXPORT bool runModuleEntry(tModuleEntryFlags& flags, u32 reason,
-                                   tPackageEntryFunction dispatcher);
+ZUDIROD_TEST_EXPORT bool runModuleEntry(tModuleEntryFlags& flags, u32 reason,
+                                        tPackageEntryFunction dispatcher);
 
 }  // namespace nVELDRA100
-
-// The module's entry routine: runModuleEntry over the module's own flags and ssMain. The module
-// handle and the reserved argument are not used.
-extern "C" ZUDIROD_EXPORT bool zudirodModuleEntry(void* module, u32 reason, void* reserved);
 
 #endif  // ZUDIROD_MODULEENTRY_H_

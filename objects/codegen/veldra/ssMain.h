@@ -25,10 +25,8 @@
 #define ZUDIROD_SSMAIN_H_
 
 #include "qel/types.h"
-#include "zudirodExport.h"
-
-// The module's phase dispatcher, handed to the platform layer with every package event log call.
-extern "C" ZUDIROD_EXPORT i32 ssMain(i32 phase);
+#include "testExport.h"
+#include "zudirodModule.h"
 
 namespace nVELDRA100 {
 
@@ -50,18 +48,19 @@ struct tLifecycleState {
 
 // Phase 0 of `state` over the `size` initialisers at `table` (null entries are skipped). Returns
 // 0, or kQelStatusOutOfMemory when no room could be made and no step ran.
-ZUDIROD_EXPORT i32 runInitialisers(tLifecycleState& state, const tLifecycleAction* table, u32 size);
+ZUDIROD_TEST_EXPORT i32 runInitialisers(tLifecycleState& state, const tLifecycleAction* table,
+                                        u32 size);
 
 // Phase 1 of `state`.
-ZUDIROD_EXPORT void runTerminationList(tLifecycleState& state);
+ZUDIROD_TEST_EXPORT void runTerminationList(tLifecycleState& state);
 
 // Puts `action` at the front of `state`'s termination list, in room made beforehand if there is
 // any, else in a new entry (_memNewUsingCRT with flags 4 and no status). Returns 0, or 1 when no
 // entry could be had; then nothing is added.
-ZUDIROD_EXPORT i32 addTerminationEntry(tLifecycleState& state, tLifecycleAction action);
+ZUDIROD_TEST_EXPORT i32 addTerminationEntry(tLifecycleState& state, tLifecycleAction action);
 
 // The module's own lifecycle state, the one ssMain drives.
-ZUDIROD_EXPORT const tLifecycleState& getModuleLifecycleState();
+ZUDIROD_TEST_EXPORT const tLifecycleState& getModuleLifecycleState();
 
 }  // namespace nVELDRA100
 

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Checks an installed zudirod package as a client receives it:
+#   - every installed header compiles on its own, as a client includes it;
+#   - no test-control header is installed;
+#   - no installed library exports a test-control function (the outside libraries' qelTest*,
+#     kaploTest* and halvekTest*, and the component's lifecycle drivers).
+#
+#   tools/check-install.sh PREFIX host|win32
+set -u
+prefix=$1
+target=$2
+case $target in
+  host) cxx=(g++) ;;
+  win32) cxx=(i686-w64-mingw32-g++-posix) ;;
+  *) echo "check-install: unknown target '$target'" >&2 && exit 2 ;;
+esac
+failures=0
+fail() {
+  echo "check-install: $*"
+  failures=$((failures + 1))
+}
+
+headers=$(cd "$prefix/include" && find . -name '*.h' | sed 's|^\./||' | sort)
+[[ -n $headers ]] || fail "no header is installed"
+for header in $headers; do
+  case ${header##*/} in testing*) fail "test-control header installed: $header" ;; esac
+  printf '#include "%s"\n' "$header" |
+    "${cxx[@]}" -std=c++17 -Wall -Wextra -Werror -fsyntax-only -I"$prefix/include" -x c++ - ||
+    fail "$header does not compile on its own"
+done
+
+# The exported names of every installed library, demangled.
+exports() {
+  if [[ $target == host ]]; then
+    nm -D --defined-only "$1" | awk '{ print $NF }' | c++filt
+  else
+    i686-w64-mingw32-objdump -p "$1" |
+      awk '/^\[Ordinal\/Name Pointer\] Table/ { table = 1; next } table && NF == 0 { exit }
+           table { print $NF }' | i686-w64-mingw32-c++filt
+  fi
+}
+test_control='(qel|kaplo|halvek)Test|nVELDRA100::(runModuleEntry|runInitialisers|runTerminationList|addTerminationEntry|getModuleLifecycleState)\('
+if [[ $target == host ]]; then
+  libraries=$(find "$prefix/lib" -maxdepth 1 -name 'lib*.so*' -type f)
+else
+  libraries=$(find "$prefix/bin" -maxdepth 1 -name '*.dll')
+fi
+[[ -n $libraries ]] || fail "no library is installed"
+for library in $libraries; do
+  leaked=$(exports "$library" | grep -E "$test_control")
+  [[ -z $leaked ]] || fail "${library##*/} exports test control: $(echo $leaked)"
+done
+
+if ((failures > 0)); then
+  echo "check-install: $failures failure(s) in $prefix"
+  exit 1
+fi
+echo "check-install: $(echo "$headers" | wc -l) headers compile alone; no test control in" \
+  "$(echo "$libraries" | wc -w) libraries"
