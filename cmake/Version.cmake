@@ -2,9 +2,10 @@
 # the release phase and build of the platform layer's packed version (bits 15 to 0): phase in
 # bits 15 and 14 (0 d, 1 a, 2 b, 3 f), build in bits 13 to 0; 49152 is "f0".
 #
-# Sets ZUDIROD_VERSION_PACKED (0xMMmupppp as the platform layer packs it), ZUDIROD_VERSION_TEXT
-# ("1.6.0f0") and ZUDIROD_PACKAGE_VERSION ("1.6.0"), and writes generated/zudirodVersion.h with
-# them for the sources, the version resource and the installed headers.
+# Sets ZUDIROD_VERSION_PACKED (as the platform layer packs it), ZUDIROD_VERSION_TEXT
+# (<major>.<minor>.<patch><phase><build>) and ZUDIROD_PACKAGE_VERSION (<major>.<minor>.<patch>),
+# and writes generated/zudirodVersion.h with them for the sources, the version resource and the
+# installed headers.
 
 set(ZUDIROD_PACKAGE_VERSION
     "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}")

@@ -154,8 +154,8 @@ check_installed_package() {
     return 1
   }
   echo "$output" | tee -a "$log"
-  # "installed zudirod 1.6.0f0, ..." holds the version the component reports: the package files
-  # must state the same numbers.
+  # "installed zudirod <version text>, ..." holds the version the component reports: the package
+  # files must state the same numbers.
   reported=$(sed -n 's/^installed zudirod \([0-9]*\.[0-9]*\.[0-9]*\)[dabf].*/\1/p' <<<"$output")
   local pkg_config=(env PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config)
   # pkg-config prints a list of flags, which must split into words.

@@ -2,7 +2,7 @@
 //
 // From the top, bits 31-24 hold the major version, bits 23-20 the minor version, bits 19-16 the
 // update, bits 15-14 the release phase (development, alpha, beta, final: written d, a, b, f) and
-// bits 13-0 the build. 0x0160C000 is written "1.6.0f0". Versions order as whole packed values
+// bits 13-0 the build. 0x0230C000 is written "2.3.0f0". Versions order as whole packed values
 // compared as unsigned numbers; callers never take them apart.
 #ifndef QEL_VERSION_H_
 #define QEL_VERSION_H_
