@@ -4,6 +4,13 @@ function(zudirod_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
+# The libraries themselves (the component and the outside libraries) are held to more: no
+# shadowed names, no silent narrowing or sign change, and no warning left standing.
+function(zudirod_strict_warnings target)
+  zudirod_warnings(${target})
+  target_compile_options(${target} PRIVATE -Wshadow -Wconversion -Werror)
+endfunction()
+
 # zudirod_library(<name> SOURCES ... PUBLIC_INCLUDE ... BUILDING_DEFINE <define> LINKS ...): a
 # shared library (a DLL on win32) built without exceptions, so that none can leave it.
 function(zudirod_library name)
@@ -13,7 +20,7 @@ function(zudirod_library name)
   target_compile_definitions(${name} PRIVATE ${ARG_BUILDING_DEFINE})
   target_compile_options(${name} PRIVATE -fno-exceptions)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
-  zudirod_warnings(${name})
+  zudirod_strict_warnings(${name})
   if(WIN32)
     # libgcc, libstdc++ and winpthread go inside the DLL, so that only the tree's own DLLs need
     # to sit beside it.

@@ -35,8 +35,8 @@ template <u32 kBase>
 constexpr tDigitPairs<kBase> kDigitPairs{};
 
 // Significant bits of a value, and 1 for 0 so that it still gets one digit.
-u32 bitWidth(u32 value) { return 32 - __builtin_clz(value | 1); }
-u32 bitWidth(std::uint64_t value) { return 64 - __builtin_clzll(value | 1); }
+u32 bitWidth(u32 value) { return 32 - static_cast<u32>(__builtin_clz(value | 1)); }
+u32 bitWidth(std::uint64_t value) { return 64 - static_cast<u32>(__builtin_clzll(value | 1)); }
 
 constexpr std::uint64_t kPowersOfTen[] = {1,
                                           10,

@@ -105,8 +105,8 @@ TYPED_TEST(VectorTest, GrowthCopiesAnElementOfTheVectorBeforeReleasingIt) {
 TYPED_TEST(VectorTest, AssignmentToItselfKeepsContentAndFlag) {
   typename TestFixture::tContainer v = TestFixture::flagged();
   const typename TestFixture::tPlains before = TestFixture::plainOf(v);
-  // NOLINTNEXTLINE(misc-redundant-expression): assignment to itself is under test.
-  v = v;
+  const auto& itself = v;  // assignment to itself is under test
+  v = itself;
   EXPECT_TRUE(v.assign(v));
   EXPECT_EQ(TestFixture::plainOf(v), before);
   EXPECT_TRUE(v.failed());
@@ -316,8 +316,8 @@ TYPED_TEST(StringTest, GrowthCopiesUnitsOfTheStringBeforeReleasingThem) {
 
 TYPED_TEST(StringTest, AssignmentToItselfKeepsContentAndFlag) {
   typename TestFixture::tContainer s = TestFixture::flagged();
-  // NOLINTNEXTLINE(misc-redundant-expression): assignment to itself is under test.
-  s = s;
+  const auto& itself = s;  // assignment to itself is under test
+  s = itself;
   EXPECT_EQ(TestFixture::plainOf(s), TestFixture::plain("abcd"));
   EXPECT_TRUE(s.failed());
 }

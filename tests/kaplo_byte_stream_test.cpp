@@ -3,6 +3,7 @@
 // deep nesting, unknown classes and storage that runs out.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -395,7 +396,9 @@ TEST_F(ByteStreamTest, HostileObjectsGiveNoObject) {
   // A nameless object, read while a class is registered under the empty name.
   tClassImplementation unnamed("", &makeObject<tSample>, &destroyObject, &tSample::___classID);
   const tBytes nameless =
-      objectHeader("") + tBytes(named.begin() + objectHeader(kSampleName).size(), named.end());
+      objectHeader("") +
+      tBytes(named.begin() + static_cast<std::ptrdiff_t>(objectHeader(kSampleName).size()),
+             named.end());
   const tHostileObject cases[] = {
       {"empty stream", {}, kStatusStreamTruncated},
       {"tag only", {kTagObjectBegin}, kStatusStreamTruncated},

@@ -190,7 +190,8 @@ TEST(GUID, CopiesAndComparesItsValue) {
   assigned = copy;
   EXPECT_TRUE(assigned.hasSameValue(guid));
   EXPECT_EQ(assigned.getTObjectClass(status).getRegistration(), &registration);
-  assigned = assigned;
+  const auto& itself = assigned;  // assignment to itself is under test
+  assigned = itself;
   EXPECT_TRUE(assigned.hasSameValue(guid));
 
   for (int word = 0; word < 4; ++word) {
@@ -369,7 +370,8 @@ TEST(Class, CopiesShareTheLibraryByReference) {
     EXPECT_EQ(registry.getReferenceCount(), before + 1);
     tClass copy(found);
     EXPECT_EQ(registry.getReferenceCount(), before + 2);
-    copy = copy;
+    const auto& itself = copy;  // assignment to itself is under test
+    copy = itself;
     EXPECT_EQ(registry.getReferenceCount(), before + 2);
     copy = tClass();
     EXPECT_EQ(registry.getReferenceCount(), before + 1);

@@ -193,8 +193,8 @@ TYPED_TEST(VariantTypedTest, AssignmentCopiesValueDataTypeAndBrokerPart) {
   EXPECT_EQ(target.getTObjectClass(status).getRegistration(), recorded.getRegistration());
   EXPECT_EQ(target == source, 1u);
 
-  // NOLINTNEXTLINE(misc-redundant-expression): assignment to itself is under test.
-  target = target;
+  const auto& itself = target;  // assignment to itself is under test
+  target = itself;
   EXPECT_EQ(target.getDataType(), 55);
   EXPECT_EQ(tS::plain(target.getValue()), tS::plain(tS::first()));
 }

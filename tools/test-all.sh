@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds and tests the whole tree on Debian 12: the presets host, host-asan, host-tsan and win32,
-# each in its own build/<preset> directory, then the host tests under valgrind (leg valgrind) and
-# the fuzz targets built with libFuzzer (leg fuzz, preset fuzz). Build tools that are missing are
+# each in its own build/<preset> directory, then the host tests under valgrind (leg valgrind),
+# clang-tidy over every source (leg lint, preset lint) and the fuzz targets built with libFuzzer
+# (leg fuzz, preset fuzz). Build tools that are missing are
 # installed first with apt-get (run as root, or as a user with sudo).
 #
-#   tools/test-all.sh                      all six legs
+#   tools/test-all.sh                      all seven legs
 #   ZUDIROD_LEGS="host win32" tools/test-all.sh   only the legs named
 #   ZUDIROD_FUZZ_SECONDS=600 tools/test-all.sh    fuzz each target longer (60 s by default)
 #
@@ -14,15 +15,15 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-legs=${ZUDIROD_LEGS:-host host-asan host-tsan win32 valgrind fuzz}
+legs=${ZUDIROD_LEGS:-host host-asan host-tsan win32 valgrind lint fuzz}
 jobs=$(nproc)
 export WINEDEBUG=-all
 
 for leg in $legs; do
   case $leg in
-    host | host-asan | host-tsan | win32 | valgrind | fuzz) ;;
+    host | host-asan | host-tsan | win32 | valgrind | lint | fuzz) ;;
     *)
-      echo "test-all: unknown leg '$leg' (known: host host-asan host-tsan win32 valgrind fuzz)" >&2
+      echo "test-all: unknown leg '$leg' (known: host host-asan host-tsan win32 valgrind lint fuzz)" >&2
       exit 2
       ;;
   esac
@@ -73,10 +74,10 @@ require_commands() {
 }
 
 install_host_tools() {
-  install_missing cmake ninja-build g++ clang libgtest-dev libgmock-dev googletest \
+  install_missing cmake ninja-build g++ clang clang-tidy libgtest-dev libgmock-dev googletest \
     libclang-rt-14-dev libbenchmark-dev libfmt-dev libprotobuf-dev protobuf-compiler valgrind \
     python3 file pkg-config
-  require_commands cmake ninja g++ clang protoc valgrind python3 file pkg-config
+  require_commands cmake ninja g++ clang run-clang-tidy protoc valgrind python3 file pkg-config
 }
 
 # The -posix compilers come with g++-mingw-w64-i686; the win32-threads ones cannot build the tests.
@@ -312,6 +313,21 @@ run_fuzz() {
   ((${#names[@]} > 0 && failures == 0))
 }
 
+# clang-tidy with the committed configuration (.clang-tidy, every warning an error) over every
+# source of the tree in the clang compile database of the preset lint.
+run_lint() {
+  local files
+  configure_and_build lint || return 1
+  files=$(python3 -c 'import json, sys; print(len(json.load(open(sys.argv[1]))))' \
+    build/lint/compile_commands.json)
+  step run-clang-tidy -p build/lint -quiet -j "$jobs" \
+    "$root/(source|external|objects|tests|tools|bench|examples)/" >/dev/null || {
+    grep -E 'error:' "$log" | sort -u | head -n 40
+    return 1
+  }
+  echo "lint: clang-tidy clean over the $files sources of the compile database" | tee -a "$log"
+}
+
 run_leg() {
   local preset=$1
   case $preset in
@@ -342,6 +358,7 @@ run_leg() {
       return "$passed"
       ;;
     valgrind) run_valgrind ;;
+    lint) run_lint ;;
     fuzz) run_fuzz ;;
   esac
 }
@@ -361,7 +378,8 @@ for leg in $legs; do
     failed=1
   fi
   leg_seconds[$leg]=$((SECONDS - start))
-  leg_detail[$leg]=$(grep -E 'tests passed|No tests were found' "$log" | tail -n 1 || true)
+  leg_detail[$leg]=$(grep -E 'tests passed|No tests were found|clang-tidy clean' "$log" |
+    tail -n 1 || true)
   if [[ -z ${leg_detail[$leg]} ]]; then
     leg_detail[$leg]="stopped before the tests, see $log"
   fi
