@@ -14,7 +14,8 @@ trap 'rm -rf "$work"' EXIT
 # by SIGSEGV, as Wine now and then does after a program has finished; "silent" says a Wine-style
 # line and exits 1; "fault" reports an unhandled exception with its code; "divzero" and
 # "overflow" copy their input, then report an unhandled exception and exit with the low byte of
-# its code, which is also the status of a death by signal; "quiet" exits 1 printing nothing at all.
+# its code, which is also the status of a death by signal; "quiet" exits 1 printing nothing at all;
+# "client" says what Wine's client says when it loses its wineserver and exits 1.
 cat >"$work/wine" <<'EOF'
 #!/usr/bin/env bash
 count=$(( $(cat "$COUNTER" 2>/dev/null || echo 0) + 1 ))
@@ -29,6 +30,7 @@ case $step in
   divzero) cat; echo "wine: Unhandled exception: divide by zero in 32-bit code" >&2; exit 148 ;;
   overflow) cat; echo "wine: Unhandled stack overflow at address 7BC4A2B8" >&2; exit 253 ;;
   quiet) exit 1 ;;
+  client) echo "wine client error:0: recvmsg: Connection reset by peer" >&2; exit 1 ;;
 esac
 EOF
 chmod +x "$work/wine"
@@ -46,6 +48,7 @@ cases=(
   "divzero ok|148|1|input"
   "overflow ok|253|1|input"
   "segv divzero ok|148|2|input"
+  "client ok|0|2|input"
 )
 printf 'input' >"$work/input"
 for row in "${cases[@]}"; do

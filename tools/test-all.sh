@@ -187,6 +187,13 @@ check_win32_dll() {
   ((exports > 0))
 }
 
+# The win32 leg's own Wine prefix, in the build tree (the win32 test preset names the same one),
+# so that its runs share no wineserver with any other Wine program on the machine.
+export_wine_prefix() {
+  WINEPREFIX=$root/build/win32/wine-prefix
+  export WINEPREFIX
+}
+
 # Creates the Wine prefix before the tests start, so that no test pays for it or races another
 # test to create it, and checks that a console program starts. Mono and Gecko are not needed by
 # console programs.
@@ -194,6 +201,9 @@ prepare_wine() {
   WINEDLLOVERRIDES="mscoree,mshtml=" step timeout 300 wineboot -i &&
     step timeout 60 wine cmd /c exit
 }
+
+# Stops the prefix's wineserver once the leg is done with it.
+stop_wine() { timeout 60 wineserver -k 2>/dev/null || true; }
 
 # Says how often tools/wine-run.sh had to start a test program again because Wine failed, and
 # how many programs passed only after such a restart; the latter goes into the leg's summary.
@@ -344,17 +354,19 @@ run_leg() {
     win32)
       configure_and_build win32 || return 1
       check_win32_dll || return 1
+      export_wine_prefix
       prepare_wine || {
         echo "test-all: the Wine prefix could not be created" | tee -a "$log"
+        stop_wine
         return 1
       }
-      check_win32_imports || return 1
       WINE_RUN_LOG=$root/build/win32/wine-restarts.log
       : >"$WINE_RUN_LOG"
       export WINE_RUN_LOG
-      run_tests win32 && check_installed_package win32
+      check_win32_imports && run_tests win32 && check_installed_package win32
       local passed=$?
       report_wine_restarts
+      stop_wine
       return "$passed"
       ;;
     valgrind) run_valgrind ;;

@@ -30,12 +30,12 @@ trap 'rm -f "$out" "$err"' EXIT
 # Wine's report of an unhandled exception in the program.
 program_faulted() { grep -q 'Unhandled' "$err"; }
 
-# Wine's own lines: its loader and preloader, its client ("wine client error:0: recvmsg: ..."),
-# and its debug channels ("0024:err:...").
+# Wine's own lines: its loader, preloader and server, its client ("wine client error:0:
+# recvmsg: Connection reset by peer"), and its debug channels ("0024:err:...").
+readonly wine_line='^(wine|wineserver|preloader)( client)?( error:[0-9]+)?:|^[0-9a-f]{4}:(err|fixme|warn|trace):'
 only_wine_spoke() {
   [[ ! -s $out ]] || return 1
-  ! grep -v -q -E '^(wine|preloader)( client)?( error:[0-9]+)?:|^[0-9a-f]{4}:(err|fixme|warn|trace):' \
-    "$err"
+  ! grep -v -q -E "$wine_line" "$err"
 }
 
 run_once() {
