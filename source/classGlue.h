@@ -1,18 +1,34 @@
 // The object-model glue every class of the component shares with the broker, written once.
 //
 // A class X takes part by putting ZUDIROD_OBJECT_GLUE(X, Base, Allocation, "registered name")
-// in its body and ZUDIROD_DEFINE_OBJECT_GLUE(template-prefix, X) in its source. Base is X's
-// direct base on the cast chain; Allocation says where the factory gets storage
-// (tDescriptionAllocation or tPlatformAllocation). Every X also defines
-// `void _assignForClone(const X& source)`, the copy that clone applies to the new object.
+// in its body and ZUDIROD_DEFINE_OBJECT_GLUE(X) in its source (a class template uses
+// ZUDIROD_DEFINE_OBJECT_GLUE_TEMPLATE(template <class T>, X<T>)). Base is X's direct base on the
+// cast chain; Allocation says where the factory gets storage (tDescriptionAllocation or
+// tPlatformAllocation). Every X also defines `void _assignForClone(const X& source)`, the copy
+// that clone applies to the new object.
 //
 // An abstract class uses ZUDIROD_ABSTRACT_OBJECT_GLUE(X, Base, "registered name") and
-// ZUDIROD_DEFINE_ABSTRACT_OBJECT_GLUE(template-prefix, X): identity, registration, casts and
-// staticGetClass, but no getClass, ___ORBGetTObject or clone. Its registration holds a factory
-// and a destroy callback that make and destroy nothing and report kStatusAbstractClass.
+// ZUDIROD_DEFINE_ABSTRACT_OBJECT_GLUE(X): identity, registration, casts and staticGetClass, but
+// no getClass, ___ORBGetTObject or clone. Its registration holds a factory and a destroy callback
+// that make and destroy nothing and report kStatusAbstractClass.
 //
 // X::___classID is X's identity: its address is what casts compare; its value, set when the
 // class is registered, is the low 32 bits of that address.
+//
+// Adding a class, every place it must appear:
+//  1. source/X.h and source/X.cpp: the class with the two glue macros above and _assignForClone;
+//     its stream form (writeExternal, readExternal), ==, copy and clear.
+//  2. objects/codegen/veldra/ssMain.cpp: &registerClass<X> in kModuleInitialisers, at its place
+//     in the load order; unload withdraws it in reverse by itself.
+//  3. cmake/Install.cmake: X.h among the public headers.
+//  4. source/zudirod.exports: the class's exports, as the export-table test prints them.
+//  5. tools/zudirod/classForms.cpp: the dump's form of the class's stream, so that `zudirod dump`
+//     names its fields.
+//  6. tests: the registered-class lists (kModuleClasses in lifecycle_test.cpp, kModuleClassCount
+//     in module_load_test.cpp), the class lists of class_record_test.cpp, wrong_class_test.cpp,
+//     allocation_forms_test.cpp and concurrency_stress_test.cpp, a suite of its own, its rows in
+//     the out-of-memory sweep, and seeds in tests/fuzz/make_corpus.cpp with a fuzz target of its
+//     readExternal.
 #ifndef ZUDIROD_CLASSGLUE_H_
 #define ZUDIROD_CLASSGLUE_H_
 
@@ -212,8 +228,9 @@ struct tClassGlue {
     return ___ZERAZACast(this, classIdentity);                                       \
   }
 
-// Defines the members ZUDIROD_OBJECT_GLUE declares.
-#define ZUDIROD_DEFINE_OBJECT_GLUE(Prefix, X)                        \
+// Defines the members ZUDIROD_OBJECT_GLUE declares, for a class template (`Prefix` is its
+// template head) or, through ZUDIROD_DEFINE_OBJECT_GLUE, for a class.
+#define ZUDIROD_DEFINE_OBJECT_GLUE_TEMPLATE(Prefix, X)               \
   ZUDIROD_DEFINE_CLASS_IDENTITY_GLUE(Prefix, X)                      \
   Prefix nKAPLO100::tClass X::getClass(i32& status) const {          \
     return ::nVELDRA100::tClassGlue<X>::getClass(*this, status);     \
@@ -223,6 +240,8 @@ struct tClassGlue {
     return ::nVELDRA100::tClassGlue<X>::clone(*this, status);        \
   }
 
-#define ZUDIROD_DEFINE_ABSTRACT_OBJECT_GLUE(Prefix, X) ZUDIROD_DEFINE_CLASS_IDENTITY_GLUE(Prefix, X)
+#define ZUDIROD_DEFINE_OBJECT_GLUE(X) ZUDIROD_DEFINE_OBJECT_GLUE_TEMPLATE(, X)
+
+#define ZUDIROD_DEFINE_ABSTRACT_OBJECT_GLUE(X) ZUDIROD_DEFINE_CLASS_IDENTITY_GLUE(, X)
 
 #endif  // ZUDIROD_CLASSGLUE_H_

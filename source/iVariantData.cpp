@@ -2,7 +2,7 @@
 
 namespace nVELDRA100 {
 
-ZUDIROD_DEFINE_ABSTRACT_OBJECT_GLUE(, iVariantData)
+ZUDIROD_DEFINE_ABSTRACT_OBJECT_GLUE(iVariantData)
 
 iVariantData::~iVariantData() = default;
 

@@ -125,7 +125,7 @@ iVariantData* readValue(nKAPLO100::iObjectReader& reader, i32& status) {
 
 }  // namespace
 
-ZUDIROD_DEFINE_OBJECT_GLUE(, tConflictingAttributesStatusDescription)
+ZUDIROD_DEFINE_OBJECT_GLUE(tConflictingAttributesStatusDescription)
 
 tConflictingAttributesStatusDescription::tConflictingAttributesStatusDescription() {
   _checkInternalSTLStatus();

@@ -2,7 +2,7 @@
 
 namespace nVELDRA100 {
 
-ZUDIROD_DEFINE_OBJECT_GLUE(, tDeviceGUIDStatusDescription)
+ZUDIROD_DEFINE_OBJECT_GLUE(tDeviceGUIDStatusDescription)
 
 tDeviceGUIDStatusDescription::tDeviceGUIDStatusDescription() : validity_(1) {}
 

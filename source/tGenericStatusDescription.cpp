@@ -457,6 +457,6 @@ void tGenericStatusDescription::clear() {
   status_.reset();
 }
 
-ZUDIROD_DEFINE_OBJECT_GLUE(, tGenericStatusDescription)
+ZUDIROD_DEFINE_OBJECT_GLUE(tGenericStatusDescription)
 
 }  // namespace nVELDRA100

@@ -119,6 +119,6 @@ void tGenericStatusDescriptionWithF64::clear() {
   tGenericStatusDescription::clear();
 }
 
-ZUDIROD_DEFINE_OBJECT_GLUE(, tGenericStatusDescriptionWithF64)
+ZUDIROD_DEFINE_OBJECT_GLUE(tGenericStatusDescriptionWithF64)
 
 }  // namespace nVELDRA100

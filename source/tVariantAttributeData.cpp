@@ -76,7 +76,7 @@ void readValue(nKAPLO100::iObjectReader& reader, tWideString& value, i32& status
 
 }  // namespace
 
-ZUDIROD_DEFINE_OBJECT_GLUE(template <class T>, tVariantAttributeData<T>)
+ZUDIROD_DEFINE_OBJECT_GLUE_TEMPLATE(template <class T>, tVariantAttributeData<T>)
 
 template <class T>
 tVariantAttributeData<T>::tVariantAttributeData() : dataType_(kVariantDataTypeUnset), value_() {}

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "tGenericStatusDescription.h"
+
 namespace zudirodTool {
 
 namespace {
@@ -11,20 +13,20 @@ namespace {
 // The value vector each data type takes its values from, by field name.
 const char* vectorOf(i32 dataType) {
   switch (dataType) {
-    case 0:
-    case 7:
-    case 8:
-    case 9:
+    case nVELDRA100::kDataTypeI32:
+    case nVELDRA100::kDataTypeAttributeID:
+    case nVELDRA100::kDataTypeAttributeName:
+    case nVELDRA100::kDataTypeEnumAttrValue:
       return "i32Values";
-    case 1:
+    case nVELDRA100::kDataTypeU32:
       return "u32Values";
-    case 2:
+    case nVELDRA100::kDataTypeF64:
       return "f64Values";
-    case 3:
+    case nVELDRA100::kDataTypeGUID:
       return "guids";
-    case 4:
+    case nVELDRA100::kDataTypeWideString:
       return "wideStrings";
-    case 6:
+    case nVELDRA100::kDataTypeU64:
       return "u64Values";
     default:
       return nullptr;
@@ -42,25 +44,25 @@ std::string unownedName(const char* vector) {
 
 const char* dataTypeName(i32 dataType) {
   switch (dataType) {
-    case -1:
+    case nVELDRA100::kDataTypeNone:
       return "none";
-    case 0:
+    case nVELDRA100::kDataTypeI32:
       return "i32";
-    case 1:
+    case nVELDRA100::kDataTypeU32:
       return "u32";
-    case 2:
+    case nVELDRA100::kDataTypeF64:
       return "f64";
-    case 3:
+    case nVELDRA100::kDataTypeGUID:
       return "GUID";
-    case 4:
+    case nVELDRA100::kDataTypeWideString:
       return "wide string";
-    case 6:
+    case nVELDRA100::kDataTypeU64:
       return "u64";
-    case 7:
+    case nVELDRA100::kDataTypeAttributeID:
       return "attribute ID";
-    case 8:
+    case nVELDRA100::kDataTypeAttributeName:
       return "attribute name";
-    case 9:
+    case nVELDRA100::kDataTypeEnumAttrValue:
       return "enumerated attribute value";
     default:
       return "";
@@ -68,12 +70,12 @@ const char* dataTypeName(i32 dataType) {
 }
 
 const char* usageName(i32 usage) {
-  if (usage == 43) return "attribute name";
-  return usage == 83 ? "corresponding value" : "";
+  if (usage == nVELDRA100::kUsageAttributeName) return "attribute name";
+  return usage == nVELDRA100::kUsageCorrespondingValue ? "corresponding value" : "";
 }
 
 const char* ownedDataTypeName(i32 dataType) {
-  if (dataType != -1 && vectorOf(dataType) == nullptr) {
+  if (dataType != nVELDRA100::kDataTypeNone && vectorOf(dataType) == nullptr) {
     return "not a data type of the component: owns no values";
   }
   return dataTypeName(dataType);
@@ -94,17 +96,19 @@ void tValueVectors::giveOwnedValues(i32 dataType, u32 count, tDumpSink& sink) {
   const char* vectorName = vectorOf(dataType);
   if (vectorName == nullptr) return;
   tVector* vector = find(vectorName);
-  const std::uint64_t needed = std::uint64_t{count} + (dataType == 9 ? 1 : 0);
+  const std::uint64_t needed =
+      std::uint64_t{count} + (dataType == nVELDRA100::kDataTypeEnumAttrValue ? 1 : 0);
   const u32 available = vector != nullptr ? vector->left : 0;
   const u32 taken = static_cast<u32>(std::min<std::uint64_t>(needed, available));
   tDecodedValue value;
   u32 values = taken;
-  if (taken > 0 && (dataType == 8 || dataType == 9)) {
+  if (taken > 0 && (dataType == nVELDRA100::kDataTypeAttributeName ||
+                    dataType == nVELDRA100::kDataTypeEnumAttrValue)) {
     vector->next.readKind(vector->kind, tExpected(), value);
     sink.scalar("attributeID", value, "");
     --values;
   }
-  if (dataType != 8 || values > 0) {
+  if (dataType != nVELDRA100::kDataTypeAttributeName || values > 0) {
     sink.beginList("values", values, tLayout::kInline);
     for (u32 i = 0; i < values; ++i) {
       vector->next.readKind(vector->kind, tExpected(), value);

@@ -40,19 +40,19 @@ std::string variantText(const iVariantData* value) {
   const std::string className = value->getClass(status).getName(status);
   std::string shown;
   switch (value->getDataType()) {
-    case 0:
+    case tVariantAttributeData<i32>::kDataType:
       shown = valueText(objectCast<tVariantAttributeData<i32>>(value));
       break;
-    case 1:
+    case tVariantAttributeData<u32>::kDataType:
       shown = valueText(objectCast<tVariantAttributeData<u32>>(value));
       break;
-    case 2:
+    case tVariantAttributeData<u64>::kDataType:
       shown = valueText(objectCast<tVariantAttributeData<u64>>(value));
       break;
-    case 3:
+    case tVariantAttributeData<f64>::kDataType:
       shown = valueText(objectCast<tVariantAttributeData<f64>>(value));
       break;
-    case 4:
+    case tVariantAttributeData<tWideString>::kDataType:
       shown = valueText(objectCast<tVariantAttributeData<tWideString>>(value));
       break;
     default:
