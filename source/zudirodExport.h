@@ -1,11 +1,14 @@
 // Symbol visibility of the component zudirod: exported from its shared library or DLL,
-// imported by everything that links against it.
+// imported by everything that links against it. What the library exports is decided by its
+// reviewed list, source/zudirod.exports: on win32 the DLL's module-definition file is made from
+// it, so the DLL itself marks nothing for export; on host its version script narrows the
+// default visibility given here to the listed symbols.
 #ifndef ZUDIROD_EXPORT_H_
 #define ZUDIROD_EXPORT_H_
 
 #if defined(_WIN32)
 #if defined(ZUDIROD_BUILDING)
-#define ZUDIROD_EXPORT __declspec(dllexport)
+#define ZUDIROD_EXPORT
 #else
 #define ZUDIROD_EXPORT __declspec(dllimport)
 #endif

@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""The component's reviewed export list, source/zudirod.exports, and the link inputs made from it.
+
+  export_list.py version-script --list FILE --sections S[,S...] --output FILE
+  export_list.py def --list FILE --sections S[,S...] --nm NM --cxxfilt CXXFILT
+                     [--strip-prefix _] --output FILE OBJECT...
+
+version-script writes the GNU ld version script of the host library: every listed C++ entry by
+its demangled spelling, every listed C name as it is, and everything else local.
+
+def writes the DLL's module-definition file: the mangled names of the external symbols that the
+DLL's objects define and whose demangled spelling is listed, data symbols marked DATA. It fails,
+naming them, when listed entries match no symbol, so that a listed export cannot go missing
+from the DLL unnoticed. --strip-prefix removes the underscore that i686 object files put before
+every name.
+
+The list's format is described in its header comment. tests/export_table_test.py reads it with
+the same functions.
+"""
+
+import argparse
+import re
+import subprocess
+import sys
+
+# A C name: listed as it is exported, and never demangled.
+C_NAME = re.compile(r"[A-Za-z_][A-Za-z0-9_]*$")
+SECTION = re.compile(r"\[([a-z-]+)\]$")
+# nm's letters for defined symbols in text, and in data, read-only data or bss.
+CODE_TYPES = "T"
+DATA_TYPES = "DRB"
+
+
+def read_list(path, sections):
+    """The entries of the named sections of the list at `path`, in their order."""
+    entries, seen, known, current = [], {}, set(), None
+    with open(path, encoding="utf-8") as stream:
+        for number, raw in enumerate(stream, 1):
+            line = raw.strip()
+            if not line or line.startswith("#"):
+                continue
+            header = SECTION.match(line)
+            if header:
+                current = header.group(1)
+                known.add(current)
+                continue
+            if current is None:
+                sys.exit("%s:%d: entry before the first section" % (path, number))
+            if line in seen:
+                sys.exit("%s:%d: '%s' is listed already on line %d" % (path, number, line, seen[line]))
+            seen[line] = number
+            if current in sections:
+                entries.append(line)
+    unknown = set(sections) - known
+    if unknown:
+        sys.exit("%s: no section %s" % (path, ", ".join(sorted(unknown))))
+    return entries
+
+
+def demangle(names, cxxfilt):
+    """The demangled spelling of each of `names`, in order; C names come back as they are."""
+    if not names:
+        return []
+    result = subprocess.run([cxxfilt, "--no-strip-underscore"], input="\n".join(names) + "\n",
+                            capture_output=True, text=True, check=True)
+    spelled = result.stdout.splitlines()
+    if len(spelled) != len(names):
+        sys.exit("%s gave %d lines for %d names" % (cxxfilt, len(spelled), len(names)))
+    return spelled
+
+
+def write_version_script(entries, output):
+    c_names = [entry for entry in entries if C_NAME.match(entry)]
+    cxx_names = [entry for entry in entries if not C_NAME.match(entry)]
+    lines = ["/* Made from source/zudirod.exports by tools/export_list.py. */", "{", "  global:"]
+    lines += ["    %s;" % name for name in c_names]
+    lines += ['    extern "C++" {']
+    lines += ['      "%s";' % name for name in cxx_names]
+    lines += ["    };", "  local:", "    *;", "};"]
+    with open(output, "w", encoding="utf-8") as stream:
+        stream.write("\n".join(lines) + "\n")
+
+
+def defined_symbols(nm, objects, prefix):
+    """(name, is data) of every external symbol the objects define, the prefix removed."""
+    listing = subprocess.run([nm, "--extern-only", "--defined-only", "--format=posix"] + objects,
+                             capture_output=True, text=True, check=True).stdout
+    symbols = {}
+    for line in listing.splitlines():
+        fields = line.split()
+        if len(fields) < 2 or fields[1] not in CODE_TYPES + DATA_TYPES:
+            continue
+        name = fields[0]
+        if not name.startswith(prefix):
+            continue
+        symbols[name[len(prefix):]] = fields[1] in DATA_TYPES
+    return symbols
+
+
+def write_def(entries, symbols, cxxfilt, output):
+    names = sorted(symbols)
+    wanted = set(entries)
+    exports, found = [], set()
+    for name, spelled in zip(names, demangle(names, cxxfilt)):
+        if spelled in wanted:
+            exports.append("    %s%s" % (name, " DATA" if symbols[name] else ""))
+            found.add(spelled)
+    missing = [entry for entry in entries if entry not in found]
+    if missing:
+        for entry in missing:
+            print("export_list: listed but defined by no object of the DLL: %s" % entry,
+                  file=sys.stderr)
+        sys.exit("export_list: %d listed export(s) missing; see docs/interface.md" % len(missing))
+    with open(output, "w", encoding="utf-8") as stream:
+        stream.write("; Made from source/zudirod.exports by tools/export_list.py.\nEXPORTS\n")
+        stream.write("\n".join(exports) + "\n")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("command", choices=["version-script", "def"])
+    parser.add_argument("--list", required=True)
+    parser.add_argument("--sections", required=True, help="comma-separated section names")
+    parser.add_argument("--output", required=True)
+    parser.add_argument("--nm")
+    parser.add_argument("--cxxfilt")
+    parser.add_argument("--strip-prefix", default="")
+    parser.add_argument("objects", nargs="*")
+    args = parser.parse_intermixed_args()
+    entries = read_list(args.list, args.sections.split(","))
+    if args.command == "version-script":
+        write_version_script(entries, args.output)
+        return
+    if not (args.nm and args.cxxfilt and args.objects):
+        parser.error("def needs --nm, --cxxfilt and the DLL's objects")
+    write_def(entries, defined_symbols(args.nm, args.objects, args.strip_prefix), args.cxxfilt,
+              args.output)
+
+
+if __name__ == "__main__":
+    main()
