@@ -167,9 +167,9 @@ check_installed_package() {
     LD_LIBRARY_PATH="$prefix/lib" step "$client/zudirod_example_pkg_config"
 }
 
-# The DLL must be a 32-bit i386 PE DLL that exports the component's classes and functions.
+# The DLL must be a 32-bit i386 PE DLL; what it exports, ctest's export_table_test checks.
 check_win32_dll() {
-  local dll=build/win32/bin/zudirod.dll kind exports
+  local dll=build/win32/bin/zudirod.dll kind
   if [[ ! -f $dll ]]; then
     echo "test-all: $dll was not built" | tee -a "$log"
     return 1
@@ -180,11 +180,6 @@ check_win32_dll() {
     echo "test-all: $dll is not a PE32 i386 DLL" | tee -a "$log"
     return 1
   fi
-  exports=$(i686-w64-mingw32-objdump -p "$dll" |
-    awk '/^\[Ordinal\/Name Pointer\] Table/ { table = 1; next } table && NF == 0 { exit } table' |
-    grep -c nVELDRA100 || true)
-  echo "$dll exports $exports symbols of nVELDRA100" | tee -a "$log"
-  ((exports > 0))
 }
 
 # The win32 leg's own Wine prefix, in the build tree (the win32 test preset names the same one),
