@@ -47,7 +47,8 @@ def read_list(path, sections):
             if current is None:
                 sys.exit("%s:%d: entry before the first section" % (path, number))
             if line in seen:
-                sys.exit("%s:%d: '%s' is listed already on line %d" % (path, number, line, seen[line]))
+                sys.exit("%s:%d: '%s' is listed already on line %d"
+                         % (path, number, line, seen[line]))
             seen[line] = number
             if current in sections:
                 entries.append(line)
