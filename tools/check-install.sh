@@ -3,7 +3,8 @@
 #   - every installed header compiles on its own, as a client includes it;
 #   - no test-control header is installed;
 #   - no installed library exports a test-control function (the outside libraries' qelTest*,
-#     kaploTest* and halvekTest*, and the component's lifecycle drivers).
+#     kaploTest* and halvekTest*, and the component's lifecycle drivers);
+#   - the component's library exports exactly the interface section of source/zudirod.exports.
 #
 #   tools/check-install.sh PREFIX host|win32
 set -u
@@ -50,6 +51,17 @@ for library in $libraries; do
   leaked=$(exports "$library" | grep -E "$test_control")
   [[ -z $leaked ]] || fail "${library##*/} exports test control: $(echo $leaked)"
 done
+
+# The component's library exports exactly the interface section of its reviewed list.
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+if [[ $target == host ]]; then
+  reader=(--nm nm --library "$prefix/lib/libzudirod.so")
+else
+  reader=(--objdump i686-w64-mingw32-objdump --library "$prefix/bin/zudirod.dll")
+fi
+python3 "$root/tests/export_table_test.py" --list "$root/source/zudirod.exports" \
+  --sections interface --cxxfilt c++filt "${reader[@]}" ||
+  fail "the installed zudirod does not export the interface section of source/zudirod.exports"
 
 if ((failures > 0)); then
   echo "check-install: $failures failure(s) in $prefix"
