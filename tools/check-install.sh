@@ -37,7 +37,7 @@ exports() {
   else
     i686-w64-mingw32-objdump -p "$1" |
       awk '/^\[Ordinal\/Name Pointer\] Table/ { table = 1; next } table && NF == 0 { exit }
-           table { print $NF }' | i686-w64-mingw32-c++filt
+           table { print $NF }' | i686-w64-mingw32-c++filt -n
   fi
 }
 test_control='(qel|kaplo|halvek)Test|nVELDRA100::(runModuleEntry|runInitialisers|runTerminationList|addTerminationEntry|getModuleLifecycleState)\('
@@ -49,7 +49,7 @@ fi
 [[ -n $libraries ]] || fail "no library is installed"
 for library in $libraries; do
   leaked=$(exports "$library" | grep -E "$test_control")
-  [[ -z $leaked ]] || fail "${library##*/} exports test control: $(echo $leaked)"
+  [[ -z $leaked ]] || fail "${library##*/} exports test control: ${leaked//$'\n'/ }"
 done
 
 # The component's library exports exactly the interface section of its reviewed list.
