@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds and tests the whole tree on Debian 12: the presets host, host-asan, host-tsan and win32,
-# each in its own build/<preset> directory, then the host tests under valgrind (leg valgrind),
-# clang-tidy over every source (leg lint, preset lint) and the fuzz targets built with libFuzzer
-# (leg fuzz, preset fuzz). Build tools that are missing are
-# installed first with apt-get (run as root, or as a user with sudo).
+# Builds and tests the whole tree on Debian 12: the presets host, host-asan, host-tsan, host32
+# (i686 Linux, with host32-bench) and win32, each in its own build/<preset> directory, then the
+# host tests under valgrind (leg valgrind), clang-tidy over every source (leg lint, preset lint)
+# and the fuzz targets built with libFuzzer (leg fuzz, preset fuzz). Build tools that are missing
+# are installed first with apt-get (run as root, or as a user with sudo).
 #
-#   tools/test-all.sh                      all seven legs
+#   tools/test-all.sh                      all eight legs
 #   ZUDIROD_LEGS="host win32" tools/test-all.sh   only the legs named
 #   ZUDIROD_FUZZ_SECONDS=600 tools/test-all.sh    fuzz each target longer (60 s by default)
 #
@@ -15,15 +15,16 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-legs=${ZUDIROD_LEGS:-host host-asan host-tsan win32 valgrind lint fuzz}
+legs=${ZUDIROD_LEGS:-host host-asan host-tsan host32 win32 valgrind lint fuzz}
 jobs=$(nproc)
 export WINEDEBUG=-all
 
 for leg in $legs; do
   case $leg in
-    host | host-asan | host-tsan | win32 | valgrind | lint | fuzz) ;;
+    host | host-asan | host-tsan | host32 | win32 | valgrind | lint | fuzz) ;;
     *)
-      echo "test-all: unknown leg '$leg' (known: host host-asan host-tsan win32 valgrind lint fuzz)" >&2
+      echo "test-all: unknown leg '$leg' (known: host host-asan host-tsan host32 win32 valgrind" \
+        "lint fuzz)" >&2
       exit 2
       ;;
   esac
@@ -80,6 +81,22 @@ install_host_tools() {
   require_commands cmake ninja g++ clang run-clang-tidy protoc valgrind python3 file pkg-config
 }
 
+# Both 32-bit legs need Debian's i386 packages.
+add_i386_architecture() {
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${sudo_cmd[@]}" dpkg --add-architecture i386
+    apt_update
+  fi
+}
+
+# The i686 Linux build: GCC's multilib and the i386 builds of GoogleTest and the benchmark's
+# libraries.
+install_i686_tools() {
+  add_i386_architecture
+  install_missing g++-multilib libgtest-dev:i386 libgmock-dev:i386 libbenchmark-dev:i386 \
+    libfmt-dev:i386 libprotobuf-dev:i386
+}
+
 # The -posix compilers come with g++-mingw-w64-i686; the win32-threads ones cannot build the tests.
 install_cross_tools() {
   install_missing g++-mingw-w64-i686
@@ -88,10 +105,7 @@ install_cross_tools() {
     apt_install g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
   fi
   if ! has_package wine32:i386; then
-    if ! dpkg --print-foreign-architectures | grep -qx i386; then
-      "${sudo_cmd[@]}" dpkg --add-architecture i386
-    fi
-    apt_update
+    add_i386_architecture
     apt_install wine wine32:i386
   fi
   install_missing wine
@@ -104,6 +118,7 @@ install_cross_tools() {
 }
 
 install_host_tools
+if wants_leg host32; then install_i686_tools; fi
 if wants_leg win32; then install_cross_tools; fi
 
 # --- Legs ------------------------------------------------------------------------------------
@@ -363,6 +378,13 @@ run_leg() {
       report_wine_restarts
       stop_wine
       return "$passed"
+      ;;
+    host32)
+      configure_and_build host32 || return 1
+      run_tests host32 || return 1
+      # The benchmark's i686 build, one short run as on host.
+      configure_and_build host32-bench &&
+        step timeout 120 build/host32-bench/bin/zudirod_bench --benchmark_min_time=0.01
       ;;
     valgrind) run_valgrind ;;
     lint) run_lint ;;
