@@ -6,7 +6,9 @@
 // Beside it, what a user would write with the standard library: a std::vector of (ID,
 // std::variant) pairs, filled by push_back, copied, and copied onto the heap for a clone; and a
 // protobuf message with one entry per attribute (a oneof of the five types), serialised into a
-// new string and parsed into a new message.
+// new string and parsed into a new message. The peer that makes one object per value as the
+// description does is the polymorphic container of polymorphic_entries.h; the bound of such a
+// design, one allocation and one release per entry, is timed as `alloc_release_bound`.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -20,6 +22,7 @@
 #include "bench_support.h"
 #include "kaplo/byte_stream.h"
 #include "payload.pb.h"
+#include "polymorphic_entries.h"
 #include "tConflictingAttributesStatusDescription.h"
 #include "tVariantAttributeData.h"
 
@@ -182,15 +185,70 @@ tStdEntries entriesOf(const zudirod_bench::ConflictingAttributes& message) {
   return entries;
 }
 
+std::unique_ptr<tPeerValue> peerValueOf(const tValue& value) {
+  switch (value.index()) {
+    case 0:
+      return std::make_unique<tPeerI32>(std::get<0>(value));
+    case 1:
+      return std::make_unique<tPeerU32>(std::get<1>(value));
+    case 2:
+      return std::make_unique<tPeerU64>(std::get<2>(value));
+    case 3:
+      return std::make_unique<tPeerF64>(std::get<3>(value));
+    default:
+      return std::make_unique<tPeerText>(std::get<4>(value));
+  }
+}
+
+void record(tPeerEntries& peer, const tStdEntries& entries) {
+  for (const auto& [id, value] : entries) peer.emplace_back(id, peerValueOf(value));
+}
+
+// The peer's entries in the standard form; false when a value is absent.
+bool entriesOf(const tPeerEntries& peer, tStdEntries& entries) {
+  entries.clear();
+  for (const auto& [id, value] : peer) {
+    if (value == nullptr) return false;
+    if (auto* v = dynamic_cast<const tPeerI32*>(value.get())) {
+      entries.emplace_back(id, v->value());
+    } else if (auto* v = dynamic_cast<const tPeerU32*>(value.get())) {
+      entries.emplace_back(id, v->value());
+    } else if (auto* v = dynamic_cast<const tPeerU64*>(value.get())) {
+      entries.emplace_back(id, v->value());
+    } else if (auto* v = dynamic_cast<const tPeerF64*>(value.get())) {
+      entries.emplace_back(id, v->value());
+    } else {
+      entries.emplace_back(id, static_cast<const tPeerText&>(*value).value());
+    }
+  }
+  return true;
+}
+
 // The source of the copy, clone and stream cases, made once per size.
 struct tSource {
   explicit tSource(long count) : entries(makeEntries(count)) {
     record(description, entries);
+    record(peer, entries);
     message = messageOf(entries, description.getStatus().getCode());
+    for (const auto& entry : peer) sizes.push_back(sizeOfValue(*entry.second));
+  }
+
+  static std::size_t sizeOfValue(const tPeerValue& value) {
+    switch (value.type()) {
+      case 0:
+      case 1:
+        return sizeof(tPeerI32);
+      case 4:
+        return sizeof(tPeerText);
+      default:
+        return sizeof(tPeerU64);
+    }
   }
 
   tStdEntries entries;
   tDescription description;
+  tPeerEntries peer;
+  std::vector<std::size_t> sizes;  // of the peer's value objects, entry by entry
   zudirod_bench::ConflictingAttributes message;
 };
 
@@ -222,6 +280,38 @@ void protobufRoundTrip(const zudirod_bench::ConflictingAttributes& source,
   std::string wire;
   source.SerializeToString(&wire);
   parsed.ParseFromString(wire);
+}
+
+void peerRoundTrip(const tPeerEntries& source, tPeerEntries& read, bool& ok) {
+  std::string wire;
+  writePeerEntries(source, wire);
+  ok = readPeerEntries(wire, read);
+}
+
+// The peer against the standard entries.
+std::string comparePeer(const tPeerEntries& peer, const tStdEntries& baseline, const char* what) {
+  tStdEntries entries;
+  if (!entriesOf(peer, entries)) return std::string(what) + ": a peer value is absent";
+  if (entries != baseline) return std::string(what) + ": the peer's entries differ";
+  return std::string();
+}
+
+std::string comparePeerAll(const tSource& source) {
+  tPeerEntries recorded;
+  record(recorded, source.entries);
+  std::string mismatch = comparePeer(recorded, source.entries, "set");
+  tPeerEntries copy;
+  copyPeerEntries(source.peer, copy);
+  if (mismatch.empty()) mismatch = comparePeer(copy, source.entries, "copy");
+  for (std::size_t i = 0; mismatch.empty() && i < copy.size(); ++i) {
+    if (copy[i].second.get() == source.peer[i].second.get()) mismatch = "copy: a value shared";
+  }
+  tPeerEntries read;
+  bool ok = false;
+  peerRoundTrip(source.peer, read, ok);
+  if (!ok) return "stream: the peer's round trip failed";
+  if (mismatch.empty()) mismatch = comparePeer(read, source.entries, "stream");
+  return mismatch;
 }
 
 // Ours against the standard entries: the same IDs, types and values in the same order.
@@ -265,7 +355,7 @@ std::string compareAll(long count) {
   mismatch = compareWith(read, entriesOf(parsed), "stream");
   if (!mismatch.empty()) return mismatch;
   if (!(read == source.description)) return "stream: read back unequal to the one written";
-  return std::string();
+  return comparePeerAll(source);
 }
 
 void perEntry(benchmark::State& state) {
@@ -292,6 +382,29 @@ void timeStdSet(benchmark::State& state) {
   perEntry(state);
 }
 
+void timePeerSet(benchmark::State& state) {
+  const tSource& source = sourceOf(state.range(0));
+  for (auto _ : state) {
+    tPeerEntries peer;
+    record(peer, source.entries);
+    benchmark::DoNotOptimize(peer.data());
+  }
+  perEntry(state);
+}
+
+// One allocation and one release per entry, of the peer's object sizes: what any design that
+// makes an object per value pays at the least.
+void timeAllocReleaseBound(benchmark::State& state) {
+  const tSource& source = sourceOf(state.range(0));
+  std::vector<void*> made(source.sizes.size());
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < made.size(); ++i) made[i] = ::operator new(source.sizes[i]);
+    benchmark::DoNotOptimize(made.data());
+    for (void* block : made) ::operator delete(block);
+  }
+  perEntry(state);
+}
+
 void timeCopy(benchmark::State& state) {
   const tSource& source = sourceOf(state.range(0));
   for (auto _ : state) {
@@ -305,6 +418,16 @@ void timeStdCopy(benchmark::State& state) {
   const tSource& source = sourceOf(state.range(0));
   for (auto _ : state) {
     tStdEntries copy(source.entries);
+    benchmark::DoNotOptimize(copy.data());
+  }
+  perEntry(state);
+}
+
+void timePeerCopy(benchmark::State& state) {
+  const tSource& source = sourceOf(state.range(0));
+  for (auto _ : state) {
+    tPeerEntries copy;
+    copyPeerEntries(source.peer, copy);
     benchmark::DoNotOptimize(copy.data());
   }
   perEntry(state);
@@ -330,6 +453,16 @@ void timeStdClone(benchmark::State& state) {
   perEntry(state);
 }
 
+void timePeerClone(benchmark::State& state) {
+  const tSource& source = sourceOf(state.range(0));
+  for (auto _ : state) {
+    auto clone = std::make_unique<tPeerEntries>();
+    copyPeerEntries(source.peer, *clone);
+    benchmark::DoNotOptimize(clone.get());
+  }
+  perEntry(state);
+}
+
 void timeStream(benchmark::State& state) {
   const tSource& source = sourceOf(state.range(0));
   for (auto _ : state) {
@@ -350,6 +483,17 @@ void timeProtobuf(benchmark::State& state) {
   perEntry(state);
 }
 
+void timePeerStream(benchmark::State& state) {
+  const tSource& source = sourceOf(state.range(0));
+  for (auto _ : state) {
+    tPeerEntries read;
+    bool ok = false;
+    peerRoundTrip(source.peer, read, ok);
+    benchmark::DoNotOptimize(ok);
+  }
+  perEntry(state);
+}
+
 void registerPair(const std::string& caseName, void (*ours)(benchmark::State&),
                   const std::string& baseline, void (*theirs)(benchmark::State&)) {
   atSizes(registerCase(caseName, "ours", ours), 100, 1000, 10000);
@@ -364,6 +508,16 @@ void registerConflictingAttributes() {
   registerPair("conflicting_copy", timeCopy, "std_vector_variant", timeStdCopy);
   registerPair("conflicting_clone", timeClone, "std_vector_variant", timeStdClone);
   registerPair("conflicting_stream", timeStream, "protobuf", timeProtobuf);
+  for (const char* caseName : {"conflicting_set", "conflicting_copy", "conflicting_clone"}) {
+    atSizes(registerCase(caseName, "alloc_release_bound", timeAllocReleaseBound), 100, 1000,
+            10000);
+  }
+  atSizes(registerCase("conflicting_set", "polymorphic_vector", timePeerSet), 100, 1000, 10000);
+  atSizes(registerCase("conflicting_copy", "polymorphic_vector", timePeerCopy), 100, 1000, 10000);
+  atSizes(registerCase("conflicting_clone", "polymorphic_vector", timePeerClone), 100, 1000,
+          10000);
+  atSizes(registerCase("conflicting_stream", "polymorphic_vector", timePeerStream), 100, 1000,
+          10000);
 }
 
 const tRegistration kRegistration(registerConflictingAttributes);

@@ -25,6 +25,8 @@ TARGETS = [
     (r"^record_i32$", "vector_push_back", 2.0),
     (r"^stream_i32$", "protobuf", 0.7),
     (r"^stream_wstr$", "protobuf", 1.0),
+    (r"^conflicting_(set|copy|clone|stream)$", "polymorphic_vector", 2.0),
+    (r"^device_lookup$", "walk_by_hand", 1.2),
 ]
 
 # Growth: ours per unit at its largest size against its smallest.
