@@ -27,39 +27,16 @@ tLibrary& tLibrary::registryLibrary() {
 
 // tClass
 
-tClass::tClass(tClassImplementation* registration, tLibrary* library)
-    : registration_(registration), library_(library) {
-  if (library != nullptr) library->addRef();
-}
-
-tClass::tClass(const tClass& other) : tClass(other.getRegistration(), other.getLibrary()) {}
-
-tClass& tClass::operator=(const tClass& other) {
-  // Take the new reference before dropping the old one, so that self-assignment is harmless.
-  // The exchange hands each replaced reference to exactly one releaser, even when threads store
-  // into the same handle at once.
+tClass& tClass::assignTradingLibrary(const tClass& other) {
   tLibrary* library = other.getLibrary();
+  // Take the new reference before dropping the old one. The exchange hands each replaced
+  // reference to exactly one releaser, even when threads store into the same handle at once.
   if (library != nullptr) library->addRef();
   setRegistration(other.getRegistration());
   tLibrary* replaced = library_.exchange(library, std::memory_order_acq_rel);
   if (replaced != nullptr) replaced->release();
   return *this;
 }
-
-tClass::~tClass() {
-  tLibrary* library = getLibrary();
-  if (library != nullptr) library->release();
-}
-
-tClassImplementation* tClass::getRegistration() const {
-  return registration_.load(std::memory_order_acquire);
-}
-
-void tClass::setRegistration(tClassImplementation* registration) {
-  registration_.store(registration, std::memory_order_release);
-}
-
-tLibrary* tClass::getLibrary() const { return library_.load(std::memory_order_acquire); }
 
 tClass tClass::forName(const char* name, i32& status) {
   if (status < 0) return tClass();

@@ -37,13 +37,6 @@ tObject& tObject::operator=(const tObject& other) {
   return *this;
 }
 
-tClass tObject::getTObjectClass(i32& /*status*/) const { return class_; }
-
-void tObject::setTObjectClass(const tClass& objectClass, i32& status) {
-  if (status < 0) return;
-  class_ = objectClass;
-}
-
 const void* tObject::___ZERAZACast(const tObject* object, const u32* classIdentity) {
   return classIdentity == &tObject::___classID ? object : nullptr;
 }

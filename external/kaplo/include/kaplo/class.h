@@ -10,10 +10,10 @@
 // a lookup sees a registration either whole or not at all while another thread registers or
 // withdraws a class; what a lookup found stays valid until its registrant withdraws it. A
 // library's reference count is atomic. A handle's two fields are read and written atomically,
-// and an assignment trades library references by exchange, so threads may copy one handle
-// while another stores into it: each sees the handle before or after the store. (An object's
-// class record is such a handle; getClass fills an empty one on first use, from whichever
-// thread asks first.)
+// and an assignment that changes the library trades references by exchange (one that keeps it
+// takes and drops none), so threads may copy one handle while another stores into it: each
+// sees the handle before or after the store. (An object's class record is such a handle;
+// getClass fills an empty one on first use, from whichever thread asks first.)
 #ifndef KAPLO_CLASS_H_
 #define KAPLO_CLASS_H_
 
@@ -84,11 +84,26 @@ class KAPLO_EXPORT tClassImplementation {
 
 class KAPLO_EXPORT tClass {
  public:
+  // The handle's accessors, copy and destruction are inline: a handle without a library, as
+  // every object's own class record is, is copied and dropped without a call.
   tClass() : registration_(nullptr), library_(nullptr) {}
-  tClass(tClassImplementation* registration, tLibrary* library);
-  tClass(const tClass& other);
-  tClass& operator=(const tClass& other);
-  ~tClass();
+  tClass(tClassImplementation* registration, tLibrary* library)
+      : registration_(registration), library_(library) {
+    if (library != nullptr) library->addRef();
+  }
+  tClass(const tClass& other) : tClass(other.getRegistration(), other.getLibrary()) {}
+  // A handle that already holds a reference on the other's library (or, like the other, none)
+  // keeps it: only the registration changes. A library a thread stores meanwhile brings its
+  // own reference, so none is lost or released twice.
+  tClass& operator=(const tClass& other) {
+    if (other.getLibrary() != getLibrary()) return assignTradingLibrary(other);
+    setRegistration(other.getRegistration());
+    return *this;
+  }
+  ~tClass() {
+    tLibrary* library = getLibrary();
+    if (library != nullptr) library->release();
+  }
 
   // The class registered under `name`, with the registry's library reference. An unknown name
   // gives an empty handle and kStatusUnknownClass.
@@ -103,11 +118,17 @@ class KAPLO_EXPORT tClass {
   // Hands `object` to the registered destroy callback.
   void deleteInstance(tObject* object, i32& status) const;
 
-  tClassImplementation* getRegistration() const;
-  void setRegistration(tClassImplementation* registration);
-  tLibrary* getLibrary() const;
+  tClassImplementation* getRegistration() const {
+    return registration_.load(std::memory_order_acquire);
+  }
+  void setRegistration(tClassImplementation* registration) {
+    registration_.store(registration, std::memory_order_release);
+  }
+  tLibrary* getLibrary() const { return library_.load(std::memory_order_acquire); }
 
  private:
+  tClass& assignTradingLibrary(const tClass& other);
+
   std::atomic<tClassImplementation*> registration_;
   std::atomic<tLibrary*> library_;
 };

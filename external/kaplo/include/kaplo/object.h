@@ -35,9 +35,11 @@ class KAPLO_EXPORT tObject {
   virtual tObject& operator=(const tObject& other);
 
   // The recorded class, possibly empty, whatever `status` holds.
-  tClass getTObjectClass(i32& status) const;
+  tClass getTObjectClass(i32& /*status*/) const { return class_; }
   // Records `objectClass`; does nothing when `status` is negative.
-  void setTObjectClass(const tClass& objectClass, i32& status);
+  void setTObjectClass(const tClass& objectClass, i32& status) {
+    if (status >= 0) class_ = objectClass;
+  }
 
   static const void* ___ZERAZACast(const tObject* object, const u32* classIdentity);
   static void* ___ZERAZACast(tObject* object, const u32* classIdentity);
