@@ -74,18 +74,42 @@ bool lostStorage(const iVariantData& value) {
   return text != nullptr && text->storageFailed();
 }
 
+// The classes the registry handed out by name during one copy of a description, kept by the
+// registration whose name was asked for: the values of a description share a few classes, and
+// each class is looked up once per copy, however many values it has. A name the registry does
+// not know is asked again each time (the copy's status then stops further values anyway).
+class tClassesByName {
+ public:
+  // The registry's class under the name of `own`, the clone's own class.
+  const nKAPLO100::tClass& find(const nKAPLO100::tClass& own, i32& status) {
+    nKAPLO100::tClassImplementation* registration = own.getRegistration();
+    for (u32 i = 0; i < count_; ++i) {
+      if (asked_[i] == registration) return found_[i];
+    }
+    const u32 slot = count_ < kKept ? count_ : kKept;
+    found_[slot] = nKAPLO100::tClass::forName(own.getName(status), status);
+    if (status >= 0 && count_ < kKept) asked_[count_++] = registration;
+    return found_[slot];
+  }
+
+ private:
+  static constexpr u32 kKept = 5;  // the variant classes; one more slot for any other
+  nKAPLO100::tClassImplementation* asked_[kKept] = {};
+  nKAPLO100::tClass found_[kKept + 1];
+  u32 count_ = 0;
+};
+
 // A clone whose recorded class carries no library reference records the class that the
 // registry hands out under the clone's name instead.
-void recordClassByName(nKAPLO100::iCloneable& clone, i32& status) {
+void recordClassByName(nKAPLO100::iCloneable& clone, tClassesByName& classes, i32& status) {
   nKAPLO100::tObject& part = clone.___ORBGetTObject();
   if (part.getTObjectClass(status).getLibrary() != nullptr) return;
-  const char* name = clone.getClass(status).getName(status);
-  part.setTObjectClass(nKAPLO100::tClass::forName(name, status), status);
+  part.setTObjectClass(classes.find(clone.getClass(status), status), status);
 }
 
 // A copy of `value` made by its own clone, or null: for an absent value, once `status` holds an
 // error, or with the failure in `status` (-89000 when the copy is not a variant value).
-iVariantData* copyValue(const iVariantData* value, i32& status) {
+iVariantData* copyValue(const iVariantData* value, tClassesByName& classes, i32& status) {
   if (value == nullptr || status < 0) return nullptr;
   const auto* cloneable = static_cast<const nKAPLO100::iCloneable*>(
       value->___ZERAZADynamicCast(&nKAPLO100::iCloneable::___classID));
@@ -94,7 +118,7 @@ iVariantData* copyValue(const iVariantData* value, i32& status) {
     return nullptr;
   }
   nKAPLO100::iCloneable* clone = cloneable->clone(status);
-  if (clone != nullptr) recordClassByName(*clone, status);
+  if (clone != nullptr) recordClassByName(*clone, classes, status);
   iVariantData* copy =
       clone != nullptr
           ? static_cast<iVariantData*>(clone->___ZERAZADynamicCast(&iVariantData::___classID))
@@ -202,8 +226,9 @@ void tConflictingAttributesStatusDescription::_copyFrom(
   clear();
   // Once one value fails to copy, the later ones are copied as absent values.
   i32 copyStatus = 0;
+  tClassesByName classes;
   for (const tAttributeData& entry : source.attributes_) {
-    _append(entry.first, copyValue(entry.second, copyStatus));
+    _append(entry.first, copyValue(entry.second, classes, copyStatus));
     _checkInternalSTLStatus();
   }
   if (copyStatus < 0) status_.setCode(copyStatus, kComponentName, kSourceFile, __LINE__);
