@@ -37,10 +37,18 @@ constexpr std::size_t kHeaderSize = 16;
 
 constexpr std::memory_order kRelaxed = std::memory_order_relaxed;
 
+// Every program loads this library at start-up, so on ELF systems its per-thread state can sit
+// in the initial thread-local block, reached without a call.
+#if defined(__ELF__)
+#define QEL_THREAD_STATE thread_local __attribute__((tls_model("initial-exec")))
+#else
+#define QEL_THREAD_STATE thread_local
+#endif
+
 // Constant-initialised, so that allocations made by other libraries' static constructors find
 // them ready; the thread's injection state starts disarmed.
 tAllocationCounters gCounters;
-thread_local tThreadRequests gThreadRequests;
+QEL_THREAD_STATE tThreadRequests gThreadRequests;
 
 bool shouldFail() {
   tThreadRequests& thread = gThreadRequests;
