@@ -3,6 +3,11 @@
 
     zudirod_bench --benchmark_out=run.json --benchmark_out_format=json ...
     bench/ratio_table.py run.json
+    bench/ratio_table.py x86-64=host.json i686=host32.json
+
+Given several runs, each as LABEL=FILE (or FILE, labelled by its name), it prints the tables
+with the runs side by side, for example the same program built for two ABIs; the MB/s columns
+are left out there.
 
 Cases are named "<case>:<implementation>[/<size>]"; "ours" is the component, every other
 implementation a baseline of the same case and size. Times are nanoseconds per unit (value
@@ -159,7 +164,106 @@ def growth_table(results):
     return lines, missed
 
 
+def ratio_cells(by_implementation, baseline, target):
+    """ours ns, baseline ns, ratio and met? of one run, or empty cells; and whether missed."""
+    if "ours" not in by_implementation or baseline not in by_implementation:
+        return ["", "", "", ""], False
+    ours_ns, base_ns = by_implementation["ours"][0], by_implementation[baseline][0]
+    ratio = ours_ns / base_ns
+    missed = target is not None and ratio > target
+    met = "" if target is None else ("**no**" if missed else "yes")
+    return [number(ours_ns), number(base_ns), f"{ratio:.2f}", met], missed
+
+
+def side_by_side_ratio_table(runs):
+    labels = [label for label, _ in runs]
+    header = "| case | unit | baseline | target | " + " | ".join(
+        f"{label} ours ns | {label} baseline ns | {label} ratio | {label} met?" for label in labels
+    )
+    lines = [header + " |", "|---|---|---|--:|" + "--:|--:|--:|---|" * len(labels)]
+    missed = {label: 0 for label in labels}
+    keys = {key for _, results in runs for key in results}
+    for key in sorted(keys, key=sort_key):
+        case, size = key
+        baselines = sorted(
+            {b for _, results in runs for b in results.get(key, {}) if b != "ours"}
+        )
+        for baseline in baselines:
+            target = target_of(case, baseline)
+            cells = []
+            for label, results in runs:
+                run_cells, run_missed = ratio_cells(results.get(key, {}), baseline, target)
+                cells += run_cells
+                missed[label] += run_missed
+            lines.append(
+                f"| {case_label(case, size)} | {unit_of(case)} | {baseline} "
+                f"| {'' if target is None else f'≤ {target}'} | " + " | ".join(cells) + " |"
+            )
+    return lines, missed
+
+
+def side_by_side_growth_table(runs):
+    labels = [label for label, _ in runs]
+    lines = [
+        "| case | unit | "
+        + " | ".join(f"{label} ns per unit at each size | {label} largest / smallest" for label in labels)
+        + " |",
+        "|---|---|" + "---|--:|" * len(labels),
+    ]
+    missed = {label: 0 for label in labels}
+    growth = {label: dict(growth_of(results)) for label, results in runs}
+    for case in sorted({case for label in labels for case in growth[label]}):
+        cells = []
+        for label in labels:
+            if case not in growth[label]:
+                cells += ["", ""]
+                continue
+            steps, ratio = growth[label][case]
+            flat = ratio <= LARGEST_GROWTH
+            missed[label] += not flat
+            cells += [steps, f"{ratio:.2f}" + ("" if flat else " **no**")]
+        lines.append(f"| {case} | {unit_of(case)} | " + " | ".join(cells) + " |")
+    return lines, missed
+
+
+def growth_of(results):
+    """[(case, (steps text, largest / smallest))] for every case measured at several sizes."""
+    sizes = defaultdict(dict)
+    for (case, size), by_implementation in results.items():
+        if size is not None and "ours" in by_implementation:
+            sizes[case][size] = by_implementation["ours"][0]
+    growth = []
+    for case in sorted(sizes):
+        ordered = sorted(sizes[case].items())
+        if len(ordered) >= 2:
+            steps = ", ".join(f"{number(ns)} @ {size:,}" for size, ns in ordered)
+            growth.append((case, (steps, ordered[-1][1] / ordered[0][1])))
+    return growth
+
+
+def load(argument):
+    label, _, path = argument.rpartition("=")
+    if not label:
+        label = re.sub(r"\.json$", "", path.rsplit("/", 1)[-1])
+    with open(path) as source:
+        return label, collect(json.load(source)["benchmarks"])
+
+
 def main():
+    if len(sys.argv) > 2:
+        runs = [load(argument) for argument in sys.argv[1:]]
+        ratios, missed_ratios = side_by_side_ratio_table(runs)
+        growth, missed_growth = side_by_side_growth_table(runs)
+        print("\n".join(ratios))
+        print()
+        print("\n".join(growth))
+        print()
+        for label, _ in runs:
+            print(
+                f"Targets missed ({label}): {missed_ratios[label]} of the ratios, "
+                f"{missed_growth[label]} of the growth checks."
+            )
+        return
     source = open(sys.argv[1]) if len(sys.argv) > 1 else sys.stdin
     with source:
         results = collect(json.load(source)["benchmarks"])
