@@ -81,11 +81,12 @@ tDeviceList copyDeviceList(const tDeviceList& source) {
 
 // Whether `candidate` is of a kind the lookup examines and its `selector` attribute holds
 // `sought`. The device reports into a record of its own that starts as a copy of `status`, so
-// a warning the caller holds reaches it and the device's failures go no further.
+// a warning the caller holds reaches it and the device's failures go no further. (A success
+// merges nothing, so the common case skips the call.)
 bool carriesGuid(iDevice* candidate, const tSSGUID& sought, tGuidSelector selector,
                  const tStatus2& status) {
   tStatus2 local;
-  local.mergeFrom(status);
+  if (status.getCode() != 0) local.mergeFrom(status);
   u32 kind = candidate->getDeviceKind(0, local.plainStatus());
   if (kind != kDeviceKindDaq && kind != kDeviceKindUser) return false;
   tSSGUID read = {};

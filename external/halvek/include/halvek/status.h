@@ -33,7 +33,10 @@ struct tStatus2Implementation {
 class HALVEK_EXPORT tStatus2 {
  public:
   tStatus2() : implementation_(nullptr), code_(0) {}
-  ~tStatus2() { reset(); }
+  // A record that holds no implementation object has nothing to release.
+  ~tStatus2() {
+    if (implementation_ != nullptr) reset();
+  }
   tStatus2(const tStatus2&) = delete;
   tStatus2& operator=(const tStatus2&) = delete;
 
