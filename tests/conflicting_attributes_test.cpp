@@ -2,6 +2,7 @@
 // destruction, with creation and allocation failures.
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,39 @@ TEST_F(ConflictingAttributesTest, CopyAndCloneTakeEntriesAndStatus) {
   }
   delete cloned;
   expectClonesNothingUnderNegativeStatus(source, -8);
+}
+
+// The registry's class under each value's name, as a copy must record it; the i32 name may be
+// shadowed by a later registration.
+const nKAPLO100::tClassImplementation* registeredUnderNameOf(const iVariantData& value) {
+  const char* const kNames[] = {kI32, kU32, kU64, kF64, kWide};
+  return nKAPLO100::tClassImplementation::find(kNames[value.getDataType()]);
+}
+
+// A copied value records the class the registry hands out under its name when the copy is
+// made, looked up for every class of the copy: a class registered later under the i32 values'
+// name shadows the component's own for them alone, and only while it is registered.
+TEST_F(ConflictingAttributesTest, CopiedValuesRecordTheRegistrysClassOfTheirName) {
+  tDescription source;
+  setAllTypes(source);
+  setAllTypes(source);
+  i32 status = 0;
+  for (bool shadowed : {true, false}) {
+    SCOPED_TRACE(shadowed ? "i32 shadowed" : "no shadow");
+    std::optional<nKAPLO100::tClassImplementation> shadow;
+    if (shadowed) shadow.emplace(kI32, nullptr, nullptr, nullptr);
+    const nKAPLO100::tClassImplementation* shadowing = shadow ? &*shadow : nullptr;
+    tDescription copy(source);
+    ASSERT_EQ(copy.getAttributeData().size(), source.getAttributeData().size());
+    for (const nVELDRA100::tAttributeData& entry : copy.getAttributeData()) {
+      const nKAPLO100::tClass recorded = entry.second->getTObjectClass(status);
+      const bool isI32 = entry.second->getDataType() == 0;
+      EXPECT_EQ(recorded.getRegistration(), registeredUnderNameOf(*entry.second));
+      EXPECT_EQ(shadowed && recorded.getRegistration() == shadowing, shadowed && isI32);
+      EXPECT_EQ(recorded.getLibrary(), &nKAPLO100::tLibrary::registryLibrary());
+    }
+  }
+  EXPECT_EQ(status, 0);
 }
 
 TEST_F(ConflictingAttributesTest, CopyAndCloneOfAnErrorHoldingDescriptionAreEmpty) {
