@@ -509,13 +509,11 @@ void registerConflictingAttributes() {
   registerPair("conflicting_clone", timeClone, "std_vector_variant", timeStdClone);
   registerPair("conflicting_stream", timeStream, "protobuf", timeProtobuf);
   for (const char* caseName : {"conflicting_set", "conflicting_copy", "conflicting_clone"}) {
-    atSizes(registerCase(caseName, "alloc_release_bound", timeAllocReleaseBound), 100, 1000,
-            10000);
+    atSizes(registerCase(caseName, "alloc_release_bound", timeAllocReleaseBound), 100, 1000, 10000);
   }
   atSizes(registerCase("conflicting_set", "polymorphic_vector", timePeerSet), 100, 1000, 10000);
   atSizes(registerCase("conflicting_copy", "polymorphic_vector", timePeerCopy), 100, 1000, 10000);
-  atSizes(registerCase("conflicting_clone", "polymorphic_vector", timePeerClone), 100, 1000,
-          10000);
+  atSizes(registerCase("conflicting_clone", "polymorphic_vector", timePeerClone), 100, 1000, 10000);
   atSizes(registerCase("conflicting_stream", "polymorphic_vector", timePeerStream), 100, 1000,
           10000);
 }
