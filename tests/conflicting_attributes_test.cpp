@@ -224,6 +224,7 @@ TEST_F(ConflictingAttributesTest, CopiedValuesRecordTheRegistrysClassOfTheirName
     std::optional<nKAPLO100::tClassImplementation> shadow;
     if (shadowed) shadow.emplace(kI32, nullptr, nullptr, nullptr);
     const nKAPLO100::tClassImplementation* shadowing = shadow ? &*shadow : nullptr;
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is under test.
     tDescription copy(source);
     ASSERT_EQ(copy.getAttributeData().size(), source.getAttributeData().size());
     for (const nVELDRA100::tAttributeData& entry : copy.getAttributeData()) {
@@ -384,6 +385,7 @@ TEST_F(ConflictingAttributesTest, CopyAndCloneSurviveEveryAllocationFailing) {
   setAllTypes(source);
   failEachAllocationInTurn([&](tAllocationFailure& failure) {
     failure.arm();
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is under test.
     // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is under test.
     tDescription copy(source);
     failure.disarm();
