@@ -1,33 +1,43 @@
 #!/usr/bin/env bash
-# Builds and tests the whole tree on Debian 12: the presets host, host-asan, host-tsan, host32
-# (i686 Linux, with host32-bench) and win32, each in its own build/<preset> directory, then the
-# host tests under valgrind (leg valgrind), clang-tidy over every source (leg lint, preset lint)
-# and the fuzz targets built with libFuzzer (leg fuzz, preset fuzz). Build tools that are missing
-# are installed first with apt-get (run as root, or as a user with sudo).
+# Builds and tests the whole tree on Debian 12, leg by leg. Each leg runs CMake workflow presets
+# (CMakePresets.json: configure, build, then ctest, each in its own build/<preset>):
+#   host        host (the tests and a short benchmark run) and release (the shipped build, its
+#               install checked and the example client built and run against it)
+#   host-asan   host-asan                      host-tsan   host-tsan
+#   host32      host32 (i686 Linux) and host32-bench (a short run of the i686 benchmark)
+#   win32       win32 (the tests under Wine) and win32-release (as release, the example under Wine)
+#   valgrind    the host build, then its test programs under `ctest -T memcheck` (test preset
+#               valgrind)
+#   lint        lint: clang-tidy over every source of the compile database, as a test
+#   fuzz        fuzz: every target replays its corpus, then all fuzz at once for a while
+# Build tools that are missing are installed first with apt-get (run as root, or as a user with
+# sudo).
 #
 #   tools/test-all.sh                      all eight legs
 #   ZUDIROD_LEGS="host win32" tools/test-all.sh   only the legs named
 #   ZUDIROD_FUZZ_SECONDS=600 tools/test-all.sh    fuzz each target longer (60 s by default)
 #
-# Exits non-zero if any leg fails; every leg runs, and a summary follows at the end.
+# Exits non-zero if any leg fails; every leg runs, and a summary follows at the end. Each leg's
+# output is kept in build/<leg>/test-all.log.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 legs=${ZUDIROD_LEGS:-host host-asan host-tsan host32 win32 valgrind lint fuzz}
-jobs=$(nproc)
 export WINEDEBUG=-all
 
+declare -A leg_workflows=(
+  [host]="host release" [host-asan]=host-asan [host-tsan]=host-tsan
+  [host32]="host32 host32-bench" [win32]="win32 win32-release" [valgrind]=valgrind [lint]=lint
+  [fuzz]=fuzz
+)
 for leg in $legs; do
-  case $leg in
-    host | host-asan | host-tsan | host32 | win32 | valgrind | lint | fuzz) ;;
-    *)
-      echo "test-all: unknown leg '$leg' (known: host host-asan host-tsan host32 win32 valgrind" \
-        "lint fuzz)" >&2
-      exit 2
-      ;;
-  esac
+  if [[ -z ${leg_workflows[$leg]:-} ]]; then
+    echo "test-all: unknown leg '$leg' (known: host host-asan host-tsan host32 win32 valgrind" \
+      "lint fuzz)" >&2
+    exit 2
+  fi
 done
 
 wants_leg() { [[ " $legs " == *" $1 "* ]]; }
@@ -127,93 +137,32 @@ declare -A leg_result leg_detail leg_seconds leg_note
 
 # Runs one step of a leg, echoing it first; its output goes to the terminal and the leg's log.
 step() {
-  echo "+ $*"
+  echo "+ $*" | tee -a "$log"
   "$@" 2>&1 | tee -a "$log"
 }
 
-configure_and_build() {
-  step cmake --preset "$1" &&
-    step cmake --build --preset "$1" --parallel "$jobs"
+# Appends a part to the leg's summary line.
+add_detail() { leg_detail[$leg]+="${leg_detail[$leg]:+; }$1"; }
+
+# Runs a command that ends in ctest, and adds ctest's own summary line ("100% tests passed, 0
+# tests failed out of 37") to the leg's summary under the given name.
+run_counted() {
+  local name=$1 from status summary
+  shift
+  from=$(($(wc -l <"$log") + 1))
+  step "$@" && status=0 || status=$?
+  summary=$(tail -n +"$from" "$log" | grep -E '^[0-9]+% tests passed, ' | tail -n 1 || true)
+  add_detail "$name: ${summary:-stopped before its tests}"
+  return "$status"
 }
 
-run_tests() {
-  step ctest --preset "$1" --parallel "$jobs" --no-tests=error
+run_workflows() {
+  local preset failed=0
+  for preset in "$@"; do
+    run_counted "$preset" cmake --workflow --preset "$preset" || failed=1
+  done
+  return "$failed"
 }
-
-# Builds the shipped preset of a target (release or win32-release: no tests, no test control),
-# installs it into build/<preset>/install, checks the install as a client receives it
-# (tools/check-install.sh), and proves it with the example client (examples/), configured on its
-# own against the install with find_package(zudirod), then run: under Wine on win32, with the
-# install's four DLLs on WINEPATH. On host the pkg-config file must build the same client, and
-# name the version that the component itself reports.
-check_installed_package() {
-  local target=$1 preset=release
-  if [[ $target == win32 ]]; then preset=win32-release; fi
-  local prefix=$root/build/$preset/install client=$root/build/$preset/example
-  local configure=(cmake -S examples -B "$client" -G Ninja -DCMAKE_PREFIX_PATH="$prefix")
-  if [[ $target == win32 ]]; then
-    configure+=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake")
-  fi
-  rm -rf "$prefix" "$client"
-  configure_and_build "$preset" &&
-    step cmake --install "build/$preset" --prefix "$prefix" &&
-    step tools/check-install.sh "$prefix" "$target" &&
-    step "${configure[@]}" &&
-    step cmake --build "$client" || return 1
-  if [[ $target == win32 ]]; then
-    WINEPATH="$prefix/bin" step tools/wine-run.sh "$client/zudirod_example.exe"
-    return
-  fi
-  local output reported
-  output=$("$client/zudirod_example") || {
-    echo "$output" | tee -a "$log"
-    return 1
-  }
-  echo "$output" | tee -a "$log"
-  # "installed zudirod <version text>, ..." holds the version the component reports: the package
-  # files must state the same numbers.
-  reported=$(sed -n 's/^installed zudirod \([0-9]*\.[0-9]*\.[0-9]*\)[dabf].*/\1/p' <<<"$output")
-  local pkg_config=(env PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config)
-  # pkg-config prints a list of flags, which must split into words.
-  # shellcheck disable=SC2046
-  step "${pkg_config[@]}" --exact-version="${reported:-unknown}" --print-errors zudirod &&
-    step g++ -std=c++17 -Wall -Wextra examples/recordValues.cpp \
-      $("${pkg_config[@]}" --cflags --libs zudirod) -o "$client/zudirod_example_pkg_config" &&
-    LD_LIBRARY_PATH="$prefix/lib" step "$client/zudirod_example_pkg_config"
-}
-
-# The DLL must be a 32-bit i386 PE DLL; what it exports, ctest's export_table_test checks.
-check_win32_dll() {
-  local dll=build/win32/bin/zudirod.dll kind
-  if [[ ! -f $dll ]]; then
-    echo "test-all: $dll was not built" | tee -a "$log"
-    return 1
-  fi
-  kind=$(file -b "$dll")
-  echo "$dll: $kind" | tee -a "$log"
-  if [[ $kind != "PE32 "* || $kind != *"Intel 80386"* || $kind != *DLL* ]]; then
-    echo "test-all: $dll is not a PE32 i386 DLL" | tee -a "$log"
-    return 1
-  fi
-}
-
-# The win32 leg's own Wine prefix, in the build tree (the win32 test preset names the same one),
-# so that its runs share no wineserver with any other Wine program on the machine.
-export_wine_prefix() {
-  WINEPREFIX=$root/build/win32/wine-prefix
-  export WINEPREFIX
-}
-
-# Creates the Wine prefix before the tests start, so that no test pays for it or races another
-# test to create it, and checks that a console program starts. Mono and Gecko are not needed by
-# console programs.
-prepare_wine() {
-  WINEDLLOVERRIDES="mscoree,mshtml=" step timeout 300 wineboot -i &&
-    step timeout 60 wine cmd /c exit
-}
-
-# Stops the prefix's wineserver once the leg is done with it.
-stop_wine() { timeout 60 wineserver -k 2>/dev/null || true; }
 
 # Says how often tools/wine-run.sh had to start a test program again because Wine failed, and
 # how many programs passed only after such a restart; the latter goes into the leg's summary.
@@ -227,86 +176,32 @@ report_wine_restarts() {
   if ((late > 0)); then leg_note[win32]="; $late program(s) passed only after a restart"; fi
 }
 
-# Wine finds a DLL only beside the program or among its own, and with WINEDEBUG=-all a missing
-# one just makes a test exit without a word: every import must be one of the two.
-check_win32_imports() {
-  local bin=build/win32/bin windows=${WINEPREFIX:-$HOME/.wine}/drive_c/windows
-  local binary name import unresolved=0
-  local -A known=()
-  for binary in "$bin"/*.dll "$windows"/system32/*.dll "$windows"/syswow64/*.dll; do
-    name=${binary##*/}
-    if [[ -e $binary ]]; then known[${name,,}]=1; fi
-  done
-  for binary in "$bin"/*.dll "$bin"/*.exe; do
-    [[ -e $binary ]] || continue
-    while read -r import; do
-      [[ -n ${known[${import,,}]:-} ]] && continue
-      echo "test-all: ${binary##*/} imports $import, which is neither built here nor part of Wine" |
-        tee -a "$log"
-      unresolved=1
-    done < <(i686-w64-mingw32-objdump -p "$binary" | sed -n 's/^[[:space:]]*DLL Name: //p')
-  done
-  return "$unresolved"
-}
-
-# The host tests that run a program of the build tree (not those an interpreter drives), one per
-# line: name, working directory and command, separated by tabs.
-host_test_programs() {
-  ctest --test-dir build/host --show-only=json-v1 | python3 -c '
-import json, sys
-build = sys.argv[1]
-for test in json.load(sys.stdin)["tests"]:
-    command = test.get("command") or [""]
-    if not command[0].startswith(build + "/"):
-        continue
-    properties = {p["name"]: p["value"] for p in test.get("properties", [])}
-    print("\t".join([test["name"], properties.get("WORKING_DIRECTORY", build)] + command))
-' "$root/build/host"
-}
-
-# Every host test program under valgrind's memcheck: a memory error or a definite leak fails it.
-# Each program's report is kept in build/valgrind/<test>.log.
+# Every host test program under valgrind's memcheck (the options are MEMORYCHECK_COMMAND_OPTIONS,
+# cmake/Testing.cmake): a memory error or a definite leak fails it. CTest keeps each program's
+# report in build/host/Testing/Temporary/MemoryChecker.<test number>.log.
 run_valgrind() {
-  local fields name total=0 failures=0
-  configure_and_build host || return 1
-  while IFS=$'\t' read -r -a fields; do
-    name=${fields[0]}
-    total=$((total + 1))
-    echo "+ valgrind ${fields[*]:2}" | tee -a "$log"
-    if ! (cd "${fields[1]}" && valgrind --error-exitcode=99 --leak-check=full \
-      --errors-for-leak-kinds=definite --show-leak-kinds=definite --child-silent-after-fork=yes \
-      --quiet "${fields[@]:2}") >"build/valgrind/$name.log" 2>&1; then
-      failures=$((failures + 1))
-      echo "test-all: $name fails under valgrind, see build/valgrind/$name.log" | tee -a "$log"
-      tail -n 40 "build/valgrind/$name.log" | tee -a "$log"
-    fi
-  done < <(host_test_programs)
-  echo "valgrind memcheck: $(((total - failures) * 100 / (total > 0 ? total : 1)))% tests passed," \
-    "$failures failed out of $total" | tee -a "$log"
-  ((total > 0 && failures == 0))
+  step cmake --workflow --preset valgrind || {
+    add_detail "the host build failed"
+    return 1
+  }
+  run_counted memcheck ctest --preset valgrind --test-dir build/host -T memcheck
 }
 
-# Every fuzz target, built with clang, libFuzzer, ASan and UBSan (preset fuzz): first it replays
-# its checked-in corpus input by input, then all targets fuzz at once for ZUDIROD_FUZZ_SECONDS,
-# from that corpus. A crash, a failed check, a leak, a sanitizer report, an input that needs more
-# than 512 MB or more than 5 s fails the leg; the input that did it and the target's log are kept
-# in build/fuzz/runs/<target>/, the inputs it added in build/fuzz/runs/<target>/found/.
+# All fuzz targets of the preset fuzz fuzz at once for ZUDIROD_FUZZ_SECONDS, from their
+# checked-in corpus, which the workflow has just replayed. A crash, a failed check, a leak, a
+# sanitizer report, an input that needs more than 512 MB or more than 5 s fails the leg; the input
+# that did it and the target's log are kept in build/fuzz/runs/<target>/, the inputs it added in
+# build/fuzz/runs/<target>/found/.
 run_fuzz() {
   local seconds=${ZUDIROD_FUZZ_SECONDS:-60} runs=build/fuzz/runs target name executions inputs
   local sanitizers=(env ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=64
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
   local -a names=()
   local -A pids=()
-  configure_and_build fuzz || return 1
+  run_workflows fuzz || return 1
   rm -rf "$runs"
   for target in build/fuzz/bin/fuzz_*; do
     names+=("${target##*/}")
-  done
-  for name in "${names[@]}"; do
-    step "${sanitizers[@]}" "build/fuzz/bin/$name" "tests/fuzz/corpus/$name"/* || {
-      echo "test-all: $name fails on its own corpus" | tee -a "$log"
-      return 1
-    }
   done
   echo "+ fuzzing ${names[*]} for $seconds s each" | tee -a "$log"
   for name in "${names[@]}"; do
@@ -328,67 +223,26 @@ run_fuzz() {
     printf 'fuzz: %-34s %10s executions, corpus of %d inputs\n' "$name" "${executions:-none}" \
       "$inputs" | tee -a "$log"
   done
-  echo "fuzz: $(((${#names[@]} - failures) * 100 / (${#names[@]} > 0 ? ${#names[@]} : 1)))%" \
-    "tests passed, $failures of ${#names[@]} targets failed, $seconds s each" | tee -a "$log"
+  add_detail "fuzzing: $failures of ${#names[@]} targets failed, $seconds s each"
   ((${#names[@]} > 0 && failures == 0))
 }
 
-# clang-tidy with the committed configuration (.clang-tidy, every warning an error) over every
-# source of the tree in the clang compile database of the preset lint.
-run_lint() {
-  local files
-  configure_and_build lint || return 1
-  files=$(python3 -c 'import json, sys; print(len(json.load(open(sys.argv[1]))))' \
-    build/lint/compile_commands.json)
-  step run-clang-tidy -p build/lint -quiet -j "$jobs" \
-    "$root/(source|external|objects|tests|tools|bench|examples)/" >/dev/null || {
-    grep -E 'error:' "$log" | sort -u | head -n 40
-    return 1
-  }
-  echo "lint: clang-tidy clean over the $files sources of the compile database" | tee -a "$log"
-}
-
 run_leg() {
-  local preset=$1
-  case $preset in
-    host | host-asan | host-tsan)
-      configure_and_build "$preset" || return 1
-      run_tests "$preset" || return 1
-      # One short run of the benchmarks, which exits non-zero when an output differs from its
-      # baseline's.
-      if [[ $preset == host ]]; then
-        step timeout 120 build/host/bin/zudirod_bench --benchmark_min_time=0.01 || return 1
-        check_installed_package host
-      fi
-      ;;
+  local -a workflows
+  read -r -a workflows <<<"${leg_workflows[$leg]}"
+  case $leg in
     win32)
-      configure_and_build win32 || return 1
-      check_win32_dll || return 1
-      export_wine_prefix
-      prepare_wine || {
-        echo "test-all: the Wine prefix could not be created" | tee -a "$log"
-        stop_wine
-        return 1
-      }
       WINE_RUN_LOG=$root/build/win32/wine-restarts.log
       : >"$WINE_RUN_LOG"
       export WINE_RUN_LOG
-      check_win32_imports && run_tests win32 && check_installed_package win32
-      local passed=$?
+      local passed=0
+      run_workflows "${workflows[@]}" || passed=1
       report_wine_restarts
-      stop_wine
       return "$passed"
       ;;
-    host32)
-      configure_and_build host32 || return 1
-      run_tests host32 || return 1
-      # The benchmark's i686 build, one short run as on host.
-      configure_and_build host32-bench &&
-        step timeout 120 build/host32-bench/bin/zudirod_bench --benchmark_min_time=0.01
-      ;;
     valgrind) run_valgrind ;;
-    lint) run_lint ;;
     fuzz) run_fuzz ;;
+    *) run_workflows "${workflows[@]}" ;;
   esac
 }
 
@@ -399,19 +253,15 @@ for leg in $legs; do
   mkdir -p "build/$leg"
   log=build/$leg/test-all.log
   : >"$log"
+  leg_detail[$leg]=""
   start=$SECONDS
-  if run_leg "$leg"; then
+  if run_leg; then
     leg_result[$leg]=PASS
   else
     leg_result[$leg]=FAIL
     failed=1
   fi
   leg_seconds[$leg]=$((SECONDS - start))
-  leg_detail[$leg]=$(grep -E 'tests passed|No tests were found|clang-tidy clean' "$log" |
-    tail -n 1 || true)
-  if [[ -z ${leg_detail[$leg]} ]]; then
-    leg_detail[$leg]="stopped before the tests, see $log"
-  fi
 done
 
 echo

@@ -10,9 +10,9 @@ program=$3
 pkg_config=(env PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config)
 
 flags=$("${pkg_config[@]}" --cflags --libs zudirod) || exit 1
+mkdir -p "$(dirname "$program")" || exit 1
 # pkg-config prints a list of flags, which must split into words.
 # shellcheck disable=SC2086
-mkdir -p "$(dirname "$program")" || exit 1
 g++ -std=c++17 -Wall -Wextra "$source" $flags -o "$program" || exit 1
 output=$(LD_LIBRARY_PATH="$prefix/lib" "$program")
 status=$?
