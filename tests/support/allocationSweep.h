@@ -32,7 +32,8 @@ struct tCodeFrom {
   i32 code;
 };
 
-// The codes an operation gives, by the allocation that fails.
+// The codes an operation gives, by the allocation that fails: the entry with the greatest `from`
+// not above that allocation's number holds.
 class tCodes {
  public:
   explicit tCodes(std::vector<tCodeFrom> alone) : alone_(std::move(alone)) {}
@@ -116,6 +117,11 @@ tSweepRow sweepRow(std::string name, u32 allocations, tCodes codes,
 // More allocations than any one operation makes: a sweep that gets here never ends.
 constexpr u32 kMostAllocations = 10000;
 
+// Whether the sweep checks the live allocations after each run. They are the whole process's:
+// a sweep on one thread while others allocate leaves the check to its caller, once the others
+// have stopped (kByCaller).
+enum class tLeakCheck { kEachRun, kByCaller };
+
 namespace sweepDetail {
 
 // Codes by allocation in the form a row states them: {{1, a}, {3, b}}.
@@ -136,11 +142,14 @@ inline std::string describeRun(u32 nth, bool andEveryLater) {
 
 // One run: every allocation must come back, and a run that reaches no failure must give the
 // code of a complete run. The code of a run that reached its failure goes to `codes`.
-inline bool runChecked(const tSweepRow& row, u32 nth, bool andEveryLater, std::vector<i32>& codes) {
+inline bool runChecked(const tSweepRow& row, tLeakCheck leakCheck, u32 nth, bool andEveryLater,
+                       std::vector<i32>& codes) {
   SCOPED_TRACE(describeRun(nth, andEveryLater));
   const i32 liveAtStart = qelTestLiveAllocations();
   const tRun run = row.run(nth, andEveryLater);
-  EXPECT_EQ(qelTestLiveAllocations(), liveAtStart) << "allocations left behind";
+  if (leakCheck == tLeakCheck::kEachRun) {
+    EXPECT_EQ(qelTestLiveAllocations(), liveAtStart) << "allocations left behind";
+  }
   if (run.reached) {
     codes.push_back(run.code);
   } else {
@@ -160,19 +169,20 @@ inline std::vector<i32> statedCodes(const tCodes& codes, u32 allocations, bool a
 }  // namespace sweepDetail
 
 // Sweeps `row`; returns the number of allocations swept.
-inline u32 sweep(const tSweepRow& row) {
+inline u32 sweep(const tSweepRow& row, tLeakCheck leakCheck = tLeakCheck::kEachRun) {
   SCOPED_TRACE(row.name);
   std::vector<i32> alone;
   std::vector<i32> withLater;
   u32 swept = 0;
   for (u32 nth = 1; nth <= kMostAllocations && !::testing::Test::HasFatalFailure(); ++nth) {
-    const bool reachedAlone = sweepDetail::runChecked(row, nth, false, alone);
-    const bool reachedWithLater = sweepDetail::runChecked(row, nth, true, withLater);
+    const bool reachedAlone = sweepDetail::runChecked(row, leakCheck, nth, false, alone);
+    const bool reachedWithLater = sweepDetail::runChecked(row, leakCheck, nth, true, withLater);
     EXPECT_EQ(reachedAlone, reachedWithLater) << "allocation " << nth;
     if (!reachedAlone) break;
     swept = nth;
   }
   if (::testing::Test::HasFatalFailure()) return swept;
+  EXPECT_GT(row.allocations, 0u) << row.name << ": a row of an operation that allocates nothing";
   EXPECT_EQ(swept, row.allocations)
       << row.name << " makes " << swept << " allocations; the row states " << row.allocations;
   using sweepDetail::codeTable;
