@@ -358,9 +358,9 @@ i32 readSourceInto(tWhole<tDescription>& s, tDescription& target) {
   return s.status;
 }
 
-// readExternal into a new description; the code is the reader's status. A generic description
-// that cannot store a value stops reading its vector, and the next read meets a value of the
-// wrong kind unless the vector was read to its end; the description records -50352.
+// readExternal into a new description; the code is the reader's status. After a failure the
+// description records `codeOfDescription`: -50352 for a generic description, 0 for a
+// conflicting-attributes one, which reports in the reader's status only.
 template <class tDescription>
 tSweepRow readExternalRow(std::string name, u32 allocations, tCodes codes, i32 codeOfDescription) {
   typedef tWhole<tDescription> tState;
@@ -931,6 +931,8 @@ std::vector<tSweepRow> sweepTable() {
       assignmentOverContentRow<tGeneric>("generic assignment over other content", 9, storage),
       cloneRow<tGeneric>("generic clone", 10,
                          gives({{1, kQelStatusOutOfMemory}, {2, kStatusContainerFailure}})),
+      // A value whose storage fails stops the read of its vector: the next read meets a value of
+      // another kind, unless the value was its vector's last, which leaves the reader in step (0).
       readExternalRow<tGeneric>("generic readExternal", 17,
                                 gives({{1, nKAPLO100::kStatusStreamWrongTag},
                                        {5, 0},
@@ -945,6 +947,8 @@ std::vector<tSweepRow> sweepTable() {
                                 kStatusContainerFailure),
       writeExternalRow<tGeneric>("generic writeExternal into the byte stream", 4,
                                  gives(nKAPLO100::kStatusNoStorage)),
+      // The object first; then as readExternal, a read out of step failing readObject with the
+      // reader's code, one in step handing out the description, which reports -50352.
       readObjectRow<tGeneric>(
           "generic readObject", 18,
           gives({{1, kQelStatusOutOfMemory},
@@ -1038,6 +1042,9 @@ std::vector<tSweepRow> sweepTable() {
                              gives(kQelStatusOutOfMemory), -0.5, fill),
       conflictingSetRow<tWideString>("conflicting set(ID, wide string) onto held entries", 2,
                                      valueThenStorage, wide(u"text"), fill),
+      // As the entries are copied, each value's clone (the allocator's code) interleaves with the
+      // list's growth and the string's storage (-50352); after a value fails, the later ones are
+      // copied as absent, so with every later allocation failing the list's code comes first.
       copyRow<tConflicting>("conflicting copy", 8,
                             gives({{1, kQelStatusOutOfMemory},
                                    {2, kStatusContainerFailure},
