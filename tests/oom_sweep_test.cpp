@@ -735,7 +735,7 @@ void expectLookup(const tDevices& s, const tRun& run) {
 }
 
 tSweepRow lookupRow(std::string name, u32 allocations, tCodes codes, void (*devices)(tDevices&),
-                    std::function<void(tDevices&)> lookup) {
+                    void (*lookup)(tDevices&)) {
   return sweepRow<tDevices>(
       std::move(name), allocations, std::move(codes), devices,
       [lookup](tDevices& s) {
