@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "_utilities.h"
+#include "allocationSweep.h"
 #include "componentStrings.h"
 #include "descriptionFixtures.h"
 #include "halvek/status.h"
@@ -632,44 +633,34 @@ TEST_F(ConcurrencyStressTest, ThreadsSharingOneUnchangingDescription) {
 }
 
 // A sweep of clone through every allocation on one thread, while the other threads allocate:
-// the sweep takes as many runs as it does alone, every injected failure lands in the sweeping
-// thread's clone, and no other thread meets one.
+// fault injection belongs to the thread that arms it, so every round of the sweep meets exactly
+// the allocations and codes its row states, and no other thread meets a failure. The live
+// allocations are checked once all threads have stopped (by the fixture).
 TEST_F(ConcurrencyStressTest, SweepOnOneThreadWhileOthersAllocate) {
   const u32 threads = threadCount();
-  nVELDRA100::tGenericStatusDescriptionWithF64 source;
-  recordEveryForm(source, 5);
-  ASSERT_EQ(source.isValid(), 1u);
-
-  // Runs clone with the nth allocation failing; false when the failure was not reached.
-  const auto cloneFailing = [&](u32 nth, tTally& tally) {
-    i32 status = 0;
-    qelTestFailAllocation(nth, false);
-    iCloneable* cloned = source.clone(status);
-    const bool reached = qelTestInjectedFailureReached();
-    qelTestStopFailingAllocations();
-    const auto* clone =
-        nVELDRA100::objectCast<nVELDRA100::tGenericStatusDescriptionWithF64>(cloned);
-    if (reached) {
-      tally.expect((cloned == nullptr && status < 0) ||
-                       (clone != nullptr &&
-                        clone->getStatus().getCode() == nVELDRA100::kStatusContainerFailure),
-                   "a clone that meets the failure reports it");
-    } else {
-      tally.expect(status == 0 && clone != nullptr && (*clone == source) == 1u,
-                   "a clone past the last allocation equals its source");
-    }
-    delete cloned;
-    return reached;
+  typedef nVELDRA100::tGenericStatusDescriptionWithF64 tDescription;
+  struct tClone {
+    tDescription source;
+    iCloneable* cloned = nullptr;
+    ~tClone() { delete cloned; }
   };
-  const auto sweep = [&](tTally& tally) {
-    u32 runs = 1;
-    while (cloneFailing(runs, tally)) ++runs;
-    return runs;
-  };
-  tTally alone;
-  const u32 runsAlone = sweep(alone);
-  ASSERT_EQ(alone.failures, 0u) << alone.firstFailure;
-  ASSERT_GT(runsAlone, 1u);
+  const zudirodTest::tSweepRow cloneRow = zudirodTest::sweepRow<tClone>(
+      "clone of a description holding every form", 16,
+      zudirodTest::gives({{1, kQelStatusOutOfMemory}, {2, nVELDRA100::kStatusContainerFailure}}),
+      [](tClone& s) { recordEveryForm(s.source, 5); },
+      [](tClone& s) {
+        i32 status = 0;
+        s.cloned = s.source.clone(status);
+        const auto* clone = nVELDRA100::objectCast<tDescription>(s.cloned);
+        return clone == nullptr ? status : clone->getStatus().getCode();
+      },
+      [](tClone& s, const zudirodTest::tRun& run) {
+        if (!run.reached) {
+          const auto* clone = nVELDRA100::objectCast<tDescription>(s.cloned);
+          EXPECT_TRUE(clone != nullptr && (*clone == s.source) == 1u);
+        }
+      });
+  u32 allocations = 0;
 
   std::vector<tTally> tallies(threads);
   std::atomic<bool> sweeping{true};
@@ -678,7 +669,8 @@ TEST_F(ConcurrencyStressTest, SweepOnOneThreadWhileOthersAllocate) {
     tally.where = threadName(index);
     if (index == 0) {
       for (u32 round = 0; round < kRounds; ++round) {
-        tally.expect(sweep(tally) == runsAlone, "the sweep takes as many runs as alone");
+        allocations = zudirodTest::sweep(cloneRow, zudirodTest::tLeakCheck::kByCaller);
+        tally.checks += 2 * (allocations + 1);  // the runs of the sweep, each checked
       }
       sweeping.store(false);
       return;
@@ -693,7 +685,7 @@ TEST_F(ConcurrencyStressTest, SweepOnOneThreadWhileOthersAllocate) {
   std::printf(
       "[ stress ] a sweep of clone through its %u allocations, %u times, beside %u "
       "allocating threads: %llu operations checked\n",
-      runsAlone - 1, kRounds, threads - 1, static_cast<unsigned long long>(checksOf(tallies)));
+      allocations, kRounds, threads - 1, static_cast<unsigned long long>(checksOf(tallies)));
 }
 
 }  // namespace

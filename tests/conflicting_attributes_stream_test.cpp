@@ -14,6 +14,7 @@
 #include "leakCheckedTest.h"
 #include "negativeStatus.h"
 #include "objectCast.h"
+#include "qel/memory.h"
 #include "qel/testing.h"
 #include "recordingStreams.h"
 #include "statusCodes.h"
@@ -263,39 +264,81 @@ TEST_F(ConflictingAttributesStreamTest, EveryTruncationFailsAndLeavesNothing) {
   }
 }
 
-TEST_F(ConflictingAttributesStreamTest, ReadSurvivesEveryAllocationFailing) {
+// A description with absent values and a warning, read through the broker's readObject with
+// each allocation failing in turn. The code is the reader's status, or that of the description
+// handed out: a value object that could not be made fails the read with the allocator's code;
+// the list's storage and a string's show as -50352. Read whole, it holds the stream's warning.
+TEST_F(ConflictingAttributesStreamTest, ReadObjectWithEveryAllocationFailingInTurn) {
+  struct tRead {
+    std::vector<u8> bytes;
+    i32 status = 0;
+    nKAPLO100::iExternalizable* read = nullptr;
+    ~tRead() { delete read; }
+  };
   tDescription source;
   ASSERT_EQ(readScript(source, kFullScript), 0);
   const std::vector<u8> bytes = objectBytesOf(source);
-  failEachAllocationInTurn([&](tAllocationFailure& failure) {
-    nKAPLO100::tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
-    i32 status = 0;
-    failure.arm();
-    nKAPLO100::iExternalizable* read = reader.readObject(status);
-    failure.disarm();
-    if (read == nullptr) {
-      EXPECT_LT(status, 0);
-    } else {
-      EXPECT_EQ(status, 0);
-      ASSERT_NE(nVELDRA100::objectCast<tDescription>(read), nullptr);
-      EXPECT_EQ(entriesOf(*nVELDRA100::objectCast<tDescription>(read)), kFullEntries);
-      delete read;
-    }
-  });
+  sweep(sweepRow<tRead>(
+      "readObject of absent values and a warning", 11,
+      gives({{1, kQelStatusOutOfMemory},
+             {3, nVELDRA100::kStatusContainerFailure},
+             {4, kQelStatusOutOfMemory},
+             {5, nVELDRA100::kStatusContainerFailure},
+             {6, kQelStatusOutOfMemory},
+             {10, nVELDRA100::kStatusContainerFailure}})
+          .whenComplete(25),
+      [&](tRead& s) { s.bytes = bytes; },
+      [](tRead& s) {
+        nKAPLO100::tByteStreamReader reader(s.bytes.data(), static_cast<u32>(s.bytes.size()));
+        s.read = reader.readObject(s.status);
+        if (s.read == nullptr) return s.status;
+        EXPECT_EQ(s.status, 0);
+        const auto* d = nVELDRA100::objectCast<tDescription>(s.read);
+        EXPECT_NE(d, nullptr);
+        return d == nullptr ? s.status : d->getStatus().getCode();
+      },
+      [](tRead& s, const tRun& run) {
+        if (!run.reached) {
+          ASSERT_NE(nVELDRA100::objectCast<tDescription>(s.read), nullptr);
+          EXPECT_EQ(entriesOf(*nVELDRA100::objectCast<tDescription>(s.read)), kFullEntries);
+        }
+      }));
+}
 
-  // The same with a scripted reader straight into a description that holds entries.
-  failEachAllocationInTurn([&](tAllocationFailure& failure) {
+// The same stream through a scripted reader, straight into a description that holds an entry,
+// each allocation failing in turn. The code is the reader's status; a read that fails leaves
+// the description holding what it read until then.
+TEST_F(ConflictingAttributesStreamTest, ReadOverEntriesWithEveryAllocationFailingInTurn) {
+  struct tReadOver {
     tDescription d;
-    d.set(1, wide(u"replaced"));
-    tScriptedReader reader(kFullScript);
-    i32 status = 0;
-    failure.arm();
-    d.readExternal(reader, status);
-    failure.disarm();
-    if (status >= 0) {
-      EXPECT_EQ(entriesOf(d), kFullEntries);
-    }
-  });
+    std::vector<tEntry> read;
+  };
+  sweep(sweepRow<tReadOver>(
+      "readExternal over an entry", 9,
+      gives({{1, kQelStatusOutOfMemory},
+             {3, nVELDRA100::kStatusContainerFailure},
+             {4, kQelStatusOutOfMemory},
+             {8, nVELDRA100::kStatusContainerFailure}}),
+      [](tReadOver& s) { s.d.set(1, wide(u"replaced")); },
+      [](tReadOver& s) {
+        tScriptedReader reader(kFullScript);
+        i32 status = 0;
+        s.d.readExternal(reader, status);
+        return status;
+      },
+      [](tReadOver& s, const tRun& run) {
+        const std::vector<tEntry> entries = entriesOf(s.d);
+        if (!run.reached) {
+          EXPECT_EQ(entries, kFullEntries);
+          return;
+        }
+        ASSERT_LE(entries.size(), kFullEntries.size());
+        for (u32 i = 0; i < entries.size(); ++i) {
+          EXPECT_TRUE(entries[i] == kFullEntries[i] || entries[i].className == "absent" ||
+                      entries[i].value.size() < kFullEntries[i].value.size())
+              << i;
+        }
+      }));
 }
 
 }  // namespace

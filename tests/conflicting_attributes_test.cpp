@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "allocationSweep.h"
 #include "conflictingFixtures.h"
 #include "kaplo/class.h"
 #include "leakCheckedTest.h"
@@ -328,42 +327,6 @@ TEST_F(ConflictingAttributesTest, ValueOfTheWrongClassIsRecordedAndTheEntryKept)
   EXPECT_EQ(d.getStatus().getCode(), nVELDRA100::kStatusWrongClass);
 }
 
-TEST_F(ConflictingAttributesTest, SetSurvivesEveryAllocationFailing) {
-  typedef std::function<void(tDescription&)> tSet;
-  const tSet sets[] = {
-      [](tDescription& d) { d.set(21, i32{-5}); },
-      [](tDescription& d) { d.set(21, u32{5}); },
-      [](tDescription& d) { d.set(21, u64(5, 6)); },
-      [](tDescription& d) { d.set(21, f64{5.5}); },
-      [](tDescription& d) { d.set(21, wide(u"Trigger source")); },
-  };
-  for (const tSet& set : sets) {
-    tDescription expected;
-    setAllTypes(expected);
-    set(expected);
-    const std::vector<tEntry> whole = entriesOf(expected);
-    failEachAllocationInTurn([&](tAllocationFailure& failure) {
-      tDescription d;
-      setAllTypes(d);
-      failure.arm();
-      set(d);
-      failure.disarm();
-      std::vector<tEntry> entries = entriesOf(d);
-      if (d.isValid() != 0) {
-        EXPECT_EQ(entries, whole);
-      } else {
-        // The earlier entries are intact; the new one is missing or came incomplete.
-        ASSERT_GE(entries.size() + 1, whole.size());
-        EXPECT_EQ(std::vector<tEntry>(entries.begin(), entries.begin() + whole.size() - 1),
-                  std::vector<tEntry>(whole.begin(), whole.end() - 1));
-        if (entries.size() == whole.size()) {
-          EXPECT_EQ(entries.back().id, 21);
-        }
-      }
-    });
-  }
-}
-
 TEST_F(ConflictingAttributesTest, ListWithoutStorageReportsAgainAfterClear) {
   tDescription d;
   // The first set makes the value object, then grows the list.
@@ -378,29 +341,6 @@ TEST_F(ConflictingAttributesTest, ListWithoutStorageReportsAgainAfterClear) {
   d.set(1, i32{1});
   EXPECT_EQ(entriesOf(d), (std::vector<tEntry>{{1, kI32, "0:1"}}));
   EXPECT_EQ(d.getStatus().getCode(), nVELDRA100::kStatusContainerFailure);
-}
-
-TEST_F(ConflictingAttributesTest, CopyAndCloneSurviveEveryAllocationFailing) {
-  tDescription source;
-  setAllTypes(source);
-  failEachAllocationInTurn([&](tAllocationFailure& failure) {
-    failure.arm();
-    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is under test.
-    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is under test.
-    tDescription copy(source);
-    failure.disarm();
-    if (copy.isValid() != 0) {
-      EXPECT_EQ(copy == source, 1u);
-    } else {
-      EXPECT_LE(copy.getAttributeData().size(), source.getAttributeData().size());
-    }
-  });
-  expectCloneSurvivesEveryAllocationFailing(source, [&](const tDescription& clone, i32 status) {
-    EXPECT_EQ(status, 0);
-    if (clone.isValid() != 0) {
-      EXPECT_EQ(clone == source, 1u);
-    }
-  });
 }
 
 TEST_F(ConflictingAttributesTest, FailedValueCopyIsRecordedInTheCopy) {

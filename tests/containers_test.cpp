@@ -2,6 +2,7 @@
 // container itself while it grows, assignment to itself, the failure flag through copies,
 // assignment and erasing, the 32-bit size limits, and storage refused by the platform layer.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,8 +24,10 @@ using nVELDRA100::tFailureFlagAllocator;
 using nVELDRA100::tNarrowString;
 using nVELDRA100::tVector;
 using nVELDRA100::tWideString;
-using zudirodTest::failEachAllocationInTurn;
-using zudirodTest::tAllocationFailure;
+using zudirodTest::gives;
+using zudirodTest::sweep;
+using zudirodTest::sweepRow;
+using zudirodTest::tCodes;
 
 // The element kinds of the vector tests: a trivially copyable one, which growth moves with one
 // memcpy, and a string, which growth moves one by one, leaving each old element empty.
@@ -34,6 +37,9 @@ struct tNumbers {
   static u32 make(u32 i) { return 0xA0000000u + i; }
   static u32 plain(u32 element) { return element; }
   static bool refusedCopy(u32) { return false; }
+  // A copy of full() allocates its storage only.
+  static constexpr u32 kCopyAllocations = 1;
+  static tCodes copyCodes() { return gives(1); }
 };
 
 struct tTexts {
@@ -47,6 +53,10 @@ struct tTexts {
   static bool refusedCopy(const tWideString& element) {
     return element.empty() && element.failed();
   }
+  // A copy of full() allocates its storage, then each string's, which only the string's own
+  // flag reports.
+  static constexpr u32 kCopyAllocations = 5;
+  static tCodes copyCodes() { return gives({{1, 1}, {2, 0}}); }
 };
 
 template <class tKind>
@@ -186,41 +196,50 @@ TYPED_TEST(VectorTest, RefusedStorageLeavesTheElementsAndSetsTheFlag) {
   }
 }
 
-// Copies by construction and by assignment with each allocation failing in turn: the copy is a
-// valid vector with no more elements than the source, flagged when its own storage was refused;
-// each element it holds is a copy of its counterpart or a copy that got no storage of its own;
-// nothing leaks.
+// Copies by construction and by assignment over one element, each allocation failing in turn.
+// A container reports through its failure flag, which is the code of these rows. The 1st
+// allocation is the copy's storage: refused, the copy is empty and flagged. Each later one is an
+// element's own storage: that element is a copy that got none (and with every later allocation
+// failing, so is each after it), the others are copies of their counterparts.
 TYPED_TEST(VectorTest, CopiesSurviveEveryAllocationFailing) {
   typedef typename TestFixture::tContainer tContainer;
-  const tContainer source = TestFixture::full();
-  const typename TestFixture::tPlains plains = TestFixture::plainOf(source);
-  const auto check = [&](const tContainer& copy, bool reached) {
-    if (!reached) {
+  struct tCopy {
+    tContainer source = TestFixture::full();
+    std::optional<tContainer> copy;
+    tContainer target;
+  };
+  const typename TestFixture::tPlains plains = TestFixture::plainOf(TestFixture::full());
+  const auto check = [&](const tContainer& copy, const zudirodTest::tRun& run) {
+    if (!run.reached) {
       EXPECT_EQ(TestFixture::plainOf(copy), plains);
-      EXPECT_FALSE(copy.failed());
       return;
     }
-    ASSERT_LE(copy.size(), plains.size());
-    if (copy.size() < plains.size()) {
-      EXPECT_TRUE(copy.failed());
+    if (run.nth == 1) {
+      EXPECT_EQ(copy.size(), 0u);
+      return;
     }
+    ASSERT_EQ(copy.size(), plains.size());
+    const u32 refused = run.nth - 2;
     for (u32 i = 0; i < copy.size(); ++i) {
-      EXPECT_TRUE(TypeParam::plain(copy[i]) == plains[i] || TypeParam::refusedCopy(copy[i])) << i;
+      const bool isRefused = i == refused || (run.andEveryLater && i > refused);
+      EXPECT_EQ(TypeParam::refusedCopy(copy[i]), isRefused) << i;
+      if (!isRefused) {
+        EXPECT_TRUE(TypeParam::plain(copy[i]) == plains[i]) << i;
+      }
     }
   };
-  failEachAllocationInTurn([&](tAllocationFailure& failure) {
-    failure.arm();
-    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is under test.
-    const tContainer copy(source);
-    check(copy, failure.disarm());
-  });
-  failEachAllocationInTurn([&](tAllocationFailure& failure) {
-    tContainer target;
-    ASSERT_TRUE(target.push_back(TypeParam::make(30)));
-    failure.arm();
-    target = source;
-    check(target, failure.disarm());
-  });
+  sweep(sweepRow<tCopy>(
+      "copy construction", TypeParam::kCopyAllocations, TypeParam::copyCodes(), [](tCopy&) {},
+      [](tCopy& s) { return static_cast<i32>(s.copy.emplace(s.source).failureFlag()); },
+      [&](tCopy& s, const zudirodTest::tRun& run) { check(*s.copy, run); }));
+  sweep(sweepRow<tCopy>(
+      "assignment over one element", TypeParam::kCopyAllocations, TypeParam::copyCodes(),
+      [](tCopy& s) { ASSERT_TRUE(s.target.push_back(TypeParam::make(30))); },
+      [](tCopy& s) {
+        s.target = s.source;
+        return static_cast<i32>(s.target.failureFlag());
+      },
+      [&](tCopy& s, const zudirodTest::tRun& run) { check(s.target, run); }));
 }
 
 // A request whose size in bytes does not fit in 32 bits gets no storage and sets the flag; the

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "allocationSweep.h"
 #include "kaplo/byte_stream.h"
 #include "kaplo/class.h"
 #include "kaplo/guid.h"
@@ -207,16 +206,6 @@ TEST_F(DeviceGuidDescriptionTest, CloneIsAnEqualDescriptionOfTheClass) {
   EXPECT_EQ(status, 0);
   delete cloned;
   expectClonesNothingUnderNegativeStatus(source, -5);
-}
-
-TEST_F(DeviceGuidDescriptionTest, CloneSurvivesEveryAllocationFailing) {
-  tDeviceGUIDStatusDescription source;
-  readInto(source, 7, kGuidA);
-  expectCloneSurvivesEveryAllocationFailing(
-      source, [&](const tDeviceGUIDStatusDescription& clone, i32 status) {
-        EXPECT_EQ(status, 0);
-        EXPECT_EQ(clone == source, 1u);
-      });
 }
 
 TEST_F(DeviceGuidDescriptionTest, BrokerMakesDescriptionsByName) {

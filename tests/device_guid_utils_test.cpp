@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "allocationSweep.h"
 #include "halvek/status.h"
 #include "kaplo/guid.h"
 #include "qel/device.h"
@@ -21,8 +20,6 @@ using nVELDRA100::kDeviceKindDaq;
 using nVELDRA100::kDeviceKindUser;
 using nVELDRA100::kGuidSelectorDevice;
 using nVELDRA100::kGuidSelectorUser;
-using zudirodTest::failEachAllocationInTurn;
-using zudirodTest::tAllocationFailure;
 
 constexpr i32 kNullDevice = -50004;
 constexpr i32 kNoGuidAttribute = -50104;
@@ -370,59 +367,6 @@ TEST_F(DeviceGuidTest, DevicesSeeTheCallersWarning) {
   EXPECT_EQ(qelTestDeviceKindStatusOnEntry(other), 6);
   EXPECT_EQ(qelTestDeviceKindStatusOnEntry(wanted), 6);
   EXPECT_EQ(status.getCode(), 6);
-}
-
-// Every allocation of a lookup failing in turn: the tree's list (first) and the lookup's own
-// copy of it (second) leave nothing to examine, which is an error; a record a device cannot
-// allocate makes that device fail, which the lookup keeps to itself. Either way nothing leaks.
-TEST_F(DeviceGuidTest, LookupSurvivesEveryAllocationFailing) {
-  addDevice(kDeviceKindDaq, kOther);
-  qelTestAddDevice(kDeviceKindUser);
-  iDevice* wanted = addDevice(kDeviceKindUser, kSought);
-  for (i32 entry : {0, 6}) {
-    SCOPED_TRACE("status on entry " + std::to_string(entry));
-    failEachAllocationInTurn([&](tAllocationFailure& failure) {
-      tStatus2 status;
-      setStatus(status, entry);
-      iDevice* found = wanted;
-      failure.arm();
-      nVELDRA100::getQelDeviceFromGuid(kSought, kGuidSelectorDevice, found, status);
-      failure.disarm();
-      if (failure.nth() <= 2) {
-        EXPECT_EQ(found, nullptr);
-        EXPECT_EQ(status.getCode(), kContainerFailure);
-      } else if (found == nullptr) {
-        EXPECT_EQ(status.getCode(), entry == 0 ? kNoDeviceWithGuid : entry);
-      } else {
-        EXPECT_EQ(found, wanted);
-        EXPECT_EQ(status.getCode(), entry);
-      }
-    });
-  }
-}
-
-TEST_F(DeviceGuidTest, AttributeRecordsSurviveEveryAllocationFailing) {
-  iDevice* device = addDevice(kDeviceKindDaq, kOther);
-  failEachAllocationInTurn([&](tAllocationFailure& failure) {
-    const u32 writesBefore = qelTestAttributeWriteCount();
-    tStatus2 status;
-    failure.arm();
-    nVELDRA100::setGuidForDevice(device, kGuidSelectorUser, kSought, 3, status);
-    tSSGUID words = kUntouched;
-    nVELDRA100::getGuidFromQelDevice(device, kGuidSelectorUser, words, status);
-    failure.disarm();
-    const bool wrote = qelTestAttributeWriteCount() > writesBefore;
-    if (status.getCode() == 0) {
-      EXPECT_TRUE(wrote);
-      EXPECT_EQ(words, kSought);
-    } else {
-      EXPECT_EQ(status.getCode(), kQelStatusOutOfMemory);
-      EXPECT_EQ(words, kUntouched);
-    }
-    if (failure.nth() == 1) {
-      EXPECT_FALSE(wrote) << "the record could not be allocated";
-    }
-  });
 }
 
 }  // namespace

@@ -132,30 +132,38 @@ TEST_F(GenericDescriptionF64Test, FlaggedArgumentMakesDescriptionInvalid) {
   }
 }
 
+// The four f64 recording forms in a run, each allocation failing in turn; the code is the
+// description's, -50352 whichever fails. The f64 vector then holds a prefix of what the complete
+// run records.
 TEST_F(GenericDescriptionF64Test, RecordingWithEveryAllocationFailingInTurn) {
-  const tF64Vector values = vectorOf<f64>({1.0, 2.0, 3.0, 4.0, 5.0});
-  const auto run = [&](tGenericStatusDescriptionWithF64& d) {
-    d.set(usage(1), 0.5);
-    d.set(usage(2), values);
-    d.setAttributeAndCorrespondingValue(3, 6.0);
-    d.setAttributeAndCorrespondingValue(4, values);
-  };
-  tGenericStatusDescriptionWithF64 complete;
-  run(complete);
-  const std::vector<f64> whole = f64sOf(complete);
-  failEachAllocationInTurn([&](tAllocationFailure& failure) {
+  struct tRecorded {
+    tF64Vector values = vectorOf<f64>({1.0, 2.0, 3.0, 4.0, 5.0});
     tGenericStatusDescriptionWithF64 d;
-    failure.arm();
-    run(d);
-    failure.disarm();
-    const std::vector<f64> part = f64sOf(d);
-    EXPECT_TRUE(std::equal(part.begin(), part.end(), whole.begin()) && part.size() <= whole.size());
-    if (failure.reached()) {
-      EXPECT_EQ(d.getStatus().getCode(), nVELDRA100::kStatusContainerFailure);
-    } else {
-      EXPECT_EQ(d == complete, 1u);
+    void record() {
+      d.set(usage(1), 0.5);
+      d.set(usage(2), values);
+      d.setAttributeAndCorrespondingValue(3, 6.0);
+      d.setAttributeAndCorrespondingValue(4, values);
     }
-  });
+  };
+  tRecorded complete;
+  complete.record();
+  const std::vector<f64> whole = f64sOf(complete.d);
+  sweep(sweepRow<tRecorded>(
+      "the f64 recording forms", 6, gives(nVELDRA100::kStatusContainerFailure), [](tRecorded&) {},
+      [](tRecorded& s) {
+        s.record();
+        return s.d.getStatus().getCode();
+      },
+      [&](tRecorded& s, const tRun& run) {
+        const std::vector<f64> part = f64sOf(s.d);
+        if (run.reached) {
+          EXPECT_TRUE(part.size() <= whole.size() &&
+                      std::equal(part.begin(), part.end(), whole.begin()));
+        } else {
+          EXPECT_EQ(s.d == complete.d, 1u);
+        }
+      }));
 }
 
 TEST_F(GenericDescriptionF64Test, ClearEmptiesEverything) {
@@ -261,11 +269,6 @@ TEST_F(GenericDescriptionF64Test, CopyConstruction) {
   }
 }
 
-TEST_F(GenericDescriptionF64Test, CopyWithEveryAllocationFailingInTurn) {
-  expectCopiesSurviveEveryAllocationFailing<tGenericStatusDescriptionWithF64>(
-      make(0, kRich), make(0, kSmall), [](tDescription&) {});
-}
-
 // ---- Stream form ----
 
 TEST_F(GenericDescriptionF64Test, WriterCalls) {
@@ -319,10 +322,6 @@ TEST_F(GenericDescriptionF64Test, HugeCountFailsWithLittleStorage) {
     EXPECT_LE(qelTestAllocationRequests() - requestsBefore, 8u);
     EXPECT_LE(d.getF64Vector().capacity(), 16u);
   }
-}
-
-TEST_F(GenericDescriptionF64Test, ReadWithEveryAllocationFailingInTurn) {
-  expectReadSurvivesEveryAllocationFailing<tGenericStatusDescriptionWithF64>(make(0, kRich));
 }
 
 // The f64 vector is read before the base's values and status record: its refused storage must

@@ -192,35 +192,6 @@ TEST_F(GenericObjectTest, CloneRefusesAnObjectOfAnotherClass) {
   expectWrongClassRefused<tGenericStatusDescription>(5);  // a warning gives way to the error
 }
 
-TEST_F(GenericObjectTest, CloneSurvivesEveryAllocationFailing) {
-  tGenericStatusDescriptionWithF64 source;
-  fillRich(source);
-  for (bool andLater : {false, true}) {
-    for (u32 nth = 1;; ++nth) {
-      SCOPED_TRACE(testing::Message() << "allocation " << nth << (andLater ? " and later" : ""));
-      i32 status = 0;
-      qelTestFailAllocation(nth, andLater);
-      iCloneable* cloned = source.clone(status);
-      const bool reached = qelTestInjectedFailureReached();
-      qelTestStopFailingAllocations();
-      auto* clone = nVELDRA100::objectCast<tGenericStatusDescriptionWithF64>(cloned);
-      if (!reached) {
-        ASSERT_NE(clone, nullptr);
-        EXPECT_EQ(*clone == source, 1u);
-        destroy(clone);
-        break;
-      }
-      if (clone == nullptr) {
-        EXPECT_EQ(status, kQelStatusOutOfMemory) << "only the object itself can be refused";
-        continue;
-      }
-      EXPECT_EQ(status, 0);
-      EXPECT_EQ(clone->getStatus().getCode(), nVELDRA100::kStatusContainerFailure);
-      destroy(clone);
-    }
-  }
-}
-
 std::vector<u8> writeObjects(const std::vector<const iExternalizable*>& objects) {
   return bytesWrittenBy([&](nKAPLO100::iObjectWriter& writer, i32& status) {
     for (const iExternalizable* object : objects) writer.writeObject(*object, status);

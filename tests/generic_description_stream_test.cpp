@@ -240,12 +240,4 @@ TEST_F(GenericDescriptionStreamTest, HugeCountsFailWithLittleStorage) {
   }
 }
 
-// Each allocation of a read fails in turn: the description reports -50352, and nothing leaks.
-TEST_F(GenericDescriptionStreamTest, ReadWithEveryAllocationFailingInTurn) {
-  tDescription source;
-  fillRich(source);
-  source.set(usage(30), wideVector({u"long enough to need storage", u"another"}));
-  expectReadSurvivesEveryAllocationFailing<tGenericStatusDescription>(source);
-}
-
 }  // namespace

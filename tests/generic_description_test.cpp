@@ -296,40 +296,43 @@ bool isPrefix(const std::vector<T>& part, const std::vector<T>& whole) {
   return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
 }
 
-// Each allocation of the run fails in turn. The failure must show as -50352, every value
-// vector must hold a prefix of what the complete run records, and everything is given back.
-// The control vector may miss an element in the middle: the attribute-and-value forms append
-// the value's element even when the name's element got no storage.
-TEST_F(GenericDescriptionTest, EveryAllocationFailingInTurn) {
-  const tRecordingRun run;
+struct tRecorded {
+  tRecordingRun run;
+  tGenericStatusDescription d;
+};
+
+// The run, each of its allocations failing in turn; the code is the description's, -50352
+// whichever fails. Every value vector then holds a prefix of what the complete run records and
+// the containers still work. The control vector may miss an element in the middle: the
+// attribute-and-value forms append the value's element even when the name's element got no
+// storage.
+TEST_F(GenericDescriptionTest, RecordingRunWithEveryAllocationFailingInTurn) {
   tGenericStatusDescription complete;
-  run(complete);
+  tRecordingRun()(complete);
   ASSERT_EQ(complete.isValid(), 1u);
   const tContents whole = contentsOf(complete);
-
-  failEachAllocationInTurn([&](tAllocationFailure& failure) {
-    tGenericStatusDescription d;
-    failure.arm();
-    run(d);
-    failure.disarm();
-    const tContents part = contentsOf(d);
-    if (failure.reached()) {
-      EXPECT_EQ(d.getStatus().getCode(), nVELDRA100::kStatusContainerFailure);
-      EXPECT_TRUE(isSubsequence(part.control, whole.control));
-      EXPECT_TRUE(isPrefix(part.i32s, whole.i32s));
-      EXPECT_TRUE(isPrefix(part.u32s, whole.u32s));
-      EXPECT_TRUE(isPrefix(part.u64s, whole.u64s));
-      EXPECT_TRUE(isPrefix(part.guids, whole.guids));
-      EXPECT_TRUE(isPrefix(part.strings, whole.strings));
-      // The containers still work after the failure.
-      d.clear();
-      d.set(usage(1), 1);
-      EXPECT_EQ(d.getI32Vector().size(), 1u);
-    } else {
-      EXPECT_EQ(d.isValid(), 1u);
-      EXPECT_EQ(part, whole);
-    }
-  });
+  sweep(sweepRow<tRecorded>(
+      "a run of recording calls", 31, gives(nVELDRA100::kStatusContainerFailure), [](tRecorded&) {},
+      [](tRecorded& s) {
+        s.run(s.d);
+        return s.d.getStatus().getCode();
+      },
+      [&](tRecorded& s, const tRun& run) {
+        const tContents part = contentsOf(s.d);
+        if (!run.reached) {
+          EXPECT_EQ(part, whole);
+          return;
+        }
+        EXPECT_TRUE(isSubsequence(part.control, whole.control));
+        EXPECT_TRUE(isPrefix(part.i32s, whole.i32s));
+        EXPECT_TRUE(isPrefix(part.u32s, whole.u32s));
+        EXPECT_TRUE(isPrefix(part.u64s, whole.u64s));
+        EXPECT_TRUE(isPrefix(part.guids, whole.guids));
+        EXPECT_TRUE(isPrefix(part.strings, whole.strings));
+        s.d.clear();
+        s.d.set(usage(1), 1);
+        EXPECT_EQ(s.d.getI32Vector().size(), 1u);
+      }));
 }
 
 TEST_F(GenericDescriptionTest, FailedContainerReportsAgainAfterClear) {
@@ -463,18 +466,6 @@ TEST_F(GenericDescriptionTest, CopyConstruction) {
     EXPECT_EQ(copy.getStatus().getCode(), side.held);
     EXPECT_EQ(contentsOf(copy), side.held < 0 ? tContents() : contentsOf(source));
   }
-}
-
-// Each allocation of a copy (by construction and by assignment over older content) fails in
-// turn: the copy reports -50352, stays usable, and nothing leaks.
-TEST_F(GenericDescriptionTest, CopyWithEveryAllocationFailingInTurn) {
-  const tDescription source = make({0, kRich});
-  const tContents whole = contentsOf(source);
-  expectCopiesSurviveEveryAllocationFailing<tGenericStatusDescription>(
-      source, make({0, kSmall}), [&](tDescription& target) {
-        target = source;
-        EXPECT_EQ(contentsOf(target), whole);
-      });
 }
 
 }  // namespace

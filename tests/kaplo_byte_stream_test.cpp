@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "allocationSweep.h"
 #include "kaplo/byte_stream.h"
 #include "kaplo/class.h"
 #include "kaplo/status_codes.h"
@@ -24,7 +25,11 @@
 namespace {
 
 using namespace nKAPLO100;
+using zudirodTest::gives;
 using zudirodTest::objectHeader;
+using zudirodTest::sweep;
+using zudirodTest::sweepRow;
+using zudirodTest::tRun;
 using tBytes = std::vector<u8>;
 using zudirodTest::bytesOf;
 using zudirodTest::objectBytesOf;
@@ -454,28 +459,33 @@ TEST_F(ByteStreamTest, NestingBeyondTheLimitIsRefused) {
   }
 }
 
+// A chain of three objects read with each allocation failing in turn (one per object): the
+// read fails with the allocator's code and destroys what it made.
 TEST_F(ByteStreamTest, ReadObjectFailingAtEachAllocationLeavesNothing) {
+  struct tRead {
+    tBytes bytes;
+    iExternalizable* read = nullptr;
+    ~tRead() { destroy(read); }
+  };
   tSample* chain = newChain(3);
   const tBytes bytes = objectBytesOf(*chain);
   destroy(chain);
-  for (u32 nth = 1;; ++nth) {
-    const i32 live = qelTestLiveAllocations();
-    tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
-    i32 status = 0;
-    qelTestFailAllocation(nth, false);
-    iExternalizable* read = reader.readObject(status);
-    const bool reached = qelTestInjectedFailureReached();
-    qelTestStopFailingAllocations();
-    if (!reached) {
-      EXPECT_EQ(status, 0);
-      EXPECT_EQ(chainLength(read), 3);
-      destroy(read);
-      break;
-    }
-    EXPECT_EQ(status, kQelStatusOutOfMemory) << "allocation " << nth;
-    EXPECT_EQ(read, nullptr);
-    EXPECT_EQ(qelTestLiveAllocations(), live) << "allocation " << nth;
-  }
+  sweep(sweepRow<tRead>(
+      "readObject of a chain of three", 3, gives(kQelStatusOutOfMemory),
+      [&](tRead& s) { s.bytes = bytes; },
+      [](tRead& s) {
+        tByteStreamReader reader(s.bytes.data(), static_cast<u32>(s.bytes.size()));
+        i32 status = 0;
+        s.read = reader.readObject(status);
+        return status;
+      },
+      [](tRead& s, const tRun& run) {
+        if (run.reached) {
+          EXPECT_EQ(s.read, nullptr);
+        } else {
+          EXPECT_EQ(chainLength(s.read), 3);
+        }
+      }));
 }
 
 TEST_F(ByteStreamTest, NegativeStatusChangesNothing) {
@@ -520,32 +530,34 @@ TEST_F(ByteStreamTest, WarningOnEntryStaysAndReadsGoOn) {
   EXPECT_EQ(status, kStatusStreamTruncated);
 }
 
+// A writer whose storage runs out keeps a whole prefix of the values it was given, reports
+// kStatusNoStorage, and with storage back writes nothing more under that status.
 TEST_F(ByteStreamTest, WriterKeepsAWholePrefixWhenStorageRunsOut) {
-  constexpr u32 kValues = 200;
-  for (u32 nth = 1;; ++nth) {
+  static constexpr u32 kValues = 200;
+  struct tWrite {
     tByteStreamWriter writer;
     i32 status = 0;
-    qelTestFailAllocation(nth, false);
-    for (u32 i = 0; i < kValues; ++i) writer.writeU32(i, status);
-    const bool reached = qelTestInjectedFailureReached();
-    qelTestStopFailingAllocations();
-
-    tByteStreamReader reader(writer.data(), writer.size());
-    i32 readStatus = 0;
-    u32 count = 0;
-    for (; reader.remaining() > 0; ++count) EXPECT_EQ(reader.readU32(readStatus), count);
-    EXPECT_EQ(readStatus, 0);
-    if (!reached) {
-      EXPECT_EQ(status, 0);
-      EXPECT_EQ(count, kValues);
-      break;
-    }
-    EXPECT_EQ(status, kStatusNoStorage) << "allocation " << nth;
-    EXPECT_LT(count, kValues) << "allocation " << nth;
-    // With storage back, the failed status still keeps the writer from writing.
-    writer.writeU32(kValues, status);
-    EXPECT_EQ(writer.size(), count * 5);
-  }
+  };
+  sweep(sweepRow<tWrite>(
+      "writeU32, 200 times", 5, gives(kStatusNoStorage), [](tWrite&) {},
+      [](tWrite& s) {
+        for (u32 i = 0; i < kValues; ++i) s.writer.writeU32(i, s.status);
+        return s.status;
+      },
+      [](tWrite& s, const tRun& run) {
+        tByteStreamReader reader(s.writer.data(), s.writer.size());
+        i32 readStatus = 0;
+        u32 count = 0;
+        for (; reader.remaining() > 0; ++count) EXPECT_EQ(reader.readU32(readStatus), count);
+        EXPECT_EQ(readStatus, 0);
+        if (!run.reached) {
+          EXPECT_EQ(count, kValues);
+          return;
+        }
+        EXPECT_LT(count, kValues);
+        s.writer.writeU32(kValues, s.status);
+        EXPECT_EQ(s.writer.size(), count * 5);
+      }));
 }
 
 TEST_F(ByteStreamTest, ObjectWithoutUsableNameIsNotWritten) {

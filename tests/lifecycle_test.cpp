@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "allocationSweep.h"
 #include "halvek/testing_trace.h"
 #include "kaplo/class.h"
 #include "kaplo/object.h"
@@ -122,30 +123,29 @@ TEST_F(LifecycleTest, TerminationBeforeInitialisationOnlyCounts) {
   EXPECT_TRUE(gJournal.empty());
 }
 
-// Room for all four entries is made before the first step: whichever allocation fails, no step
-// runs and nothing is held.
+// Room for all four entries is made before the first step: whichever of its four allocations
+// fails (one per entry), no step runs, nothing is held and the run fails with the allocator's
+// code.
 TEST_F(LifecycleTest, NoStepRunsWithoutRoomForEveryUndo) {
-  for (u32 nth = 1;; ++nth) {
-    SCOPED_TRACE(testing::Message() << "allocation " << nth);
-    gJournal.clear();
-    gState = tLifecycleState{};
-    qelTestFailAllocation(nth, false);
-    const i32 built = runInitialisers(gState, kTable, kTableSize);
-    const bool reached = qelTestInjectedFailureReached();
-    qelTestStopFailingAllocations();
-    EXPECT_EQ(built, reached ? kQelStatusOutOfMemory : 0);
-    if (!reached) {
-      EXPECT_EQ(nth, 5u) << "one allocation per entry";
-      EXPECT_EQ(gJournal, (Journal{"do A", "do B", "do C"}));
-      runTerminationList(gState);
-      break;
-    }
-    EXPECT_TRUE(gJournal.empty());
-    EXPECT_EQ(gState.initialisationCount, 0);
-    EXPECT_EQ(gState.terminationList, nullptr);
-    EXPECT_EQ(gState.reservedEntries, nullptr);
-    EXPECT_EQ(qelTestLiveAllocations(), liveAtStart_);
-  }
+  struct tTable {};
+  zudirodTest::sweep(zudirodTest::sweepRow<tTable>(
+      "runInitialisers", 4, zudirodTest::gives(kQelStatusOutOfMemory),
+      [](tTable&) {
+        gJournal.clear();
+        gState = tLifecycleState{};
+      },
+      [](tTable&) { return runInitialisers(gState, kTable, kTableSize); },
+      [](tTable&, const zudirodTest::tRun& run) {
+        if (!run.reached) {
+          EXPECT_EQ(gJournal, (Journal{"do A", "do B", "do C"}));
+          runTerminationList(gState);
+          return;
+        }
+        EXPECT_TRUE(gJournal.empty());
+        EXPECT_EQ(gState.initialisationCount, 0);
+        EXPECT_EQ(gState.terminationList, nullptr);
+        EXPECT_EQ(gState.reservedEntries, nullptr);
+      }));
 }
 
 TEST_F(LifecycleTest, EntryThatCannotBeHadIsReportedAndNotAdded) {
@@ -418,48 +418,25 @@ void expectUnbuiltModuleTraced() {
                "no storage for the module's termination list: no class is registered");
 }
 
-// Whichever allocation of phase 0 fails, the module is either built whole, every class under its
-// own name, or not at all; a phase 0 that built nothing fails and says so on the trace stream.
-// The phase 1 after it leaves nothing behind.
-TEST_F(ModuleTest, AllocationFailureInPhase0LeavesNothingAfterPhase1) {
+// A phase 0 without room for its termination list builds nothing, fails and says so on the
+// trace stream; the phase 1 after it leaves nothing behind. (The sweep of every allocation of
+// phase 0 and 1 is a row of oom_sweep_test.)
+TEST_F(ModuleTest, Phase0WithoutRoomForItsTerminationListBuildsNothing) {
   tearDownLoad();
-  u32 builtRuns = 0;
-  u32 unbuiltRuns = 0;
-  for (u32 nth = 1;; ++nth) {
-    SCOPED_TRACE(testing::Message() << "allocation " << nth);
-    halvekTestCaptureTrace(true);
-    qelTestFailAllocation(nth, false);
-    const i32 result = ssMain(0);
-    const bool reached = qelTestInjectedFailureReached();
-    qelTestStopFailingAllocations();
-    if (!reached) {
-      halvekTestCaptureTrace(false);
-      break;
-    }
-    if (moduleCount() == 1) {
-      ++builtRuns;
-      EXPECT_EQ(result, 0);
-      EXPECT_EQ(registeredNames(), registeredAtStart_) << "a class lost its name";
-      EXPECT_EQ(halvekTestCallCount(), 0u);
-    } else {
-      ++unbuiltRuns;
-      EXPECT_EQ(result, kQelStatusOutOfMemory);
-      EXPECT_EQ(moduleCount(), 0);
-      expectUnbuiltModuleTraced();
-      expectUnloaded();
-    }
-    halvekTestCaptureTrace(false);
-    EXPECT_EQ(ssMain(1), 0);
-    expectUnloaded();
-    if (moduleCount() == -1) ssMain(0);  // the unbuilt module counted the teardown
-    ASSERT_EQ(moduleCount(), 0);
-  }
-  // First the room for one termination entry per initialiser (the count, one per class and one
-  // per kept variant object), then one name per class and the five kept objects.
-  EXPECT_EQ(unbuiltRuns, 1 + kModuleClassCount + 5);
-  EXPECT_EQ(builtRuns, kModuleClassCount + 5);
-  EXPECT_EQ(moduleCount(), 1) << "the run without failure built the module";
-  EXPECT_EQ(registeredNames(), registeredAtStart_);
+  halvekTestCaptureTrace(true);
+  qelTestFailAllocation(1, false);
+  EXPECT_EQ(ssMain(0), kQelStatusOutOfMemory);
+  EXPECT_TRUE(qelTestInjectedFailureReached());
+  qelTestStopFailingAllocations();
+  EXPECT_EQ(moduleCount(), 0);
+  expectUnbuiltModuleTraced();
+  halvekTestCaptureTrace(false);
+  expectUnloaded();
+  EXPECT_EQ(ssMain(1), 0);
+  expectUnloaded();
+  EXPECT_EQ(moduleCount(), -1) << "the unbuilt module counted the teardown";
+  EXPECT_EQ(ssMain(0), 0);
+  rebuild();
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
-// Out-of-memory sweep over every public operation that allocates. Each operation runs again and
-// again: with its 1st allocation failing, then its 2nd, and so on, until a run completes without
-// reaching the failure; each allocation fails once alone and once together with every later
-// one. Every run must end with sound objects, the outcome the operation promises when storage
-// runs out, and every allocation given back.
+// Out-of-memory sweep over every public operation that allocates, on the sweep engine of
+// allocationSweep.h: each operation runs with its 1st allocation failing, then its 2nd, and so on
+// (alone and with every later one), and must end with sound objects, the code its row states for
+// the allocation that failed, the number of allocations its row states, and every allocation
+// given back.
 //
-// One table drives the sweep (sweepTable, at the end). A row names the operation and gives, for a
-// state of its own: a setup, run with every allocation succeeding; the operation, run with the
-// failure armed; and a check of the outcome, told whether the failure was reached. Adding an
-// operation is adding a row. Each row prints how many allocations it swept and how many
-// failures it injected.
+// One table drives the sweep (sweepTable, at the end). A row names the operation, the number of
+// allocations it makes and the codes it gives, and builds on one of the row kinds below, each of
+// which says what its operation returns as its code. Adding an operation is adding a row. Each
+// row prints how many allocations it swept and how many failures it injected.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -21,8 +20,11 @@
 #include <gtest/gtest.h>
 
 #include "_utilities.h"
+#include "allocationSweep.h"
+#include "conflictingFixtures.h"
 #include "descriptionFixtures.h"
 #include "halvek/status.h"
+#include "halvek/testing_trace.h"
 #include "kaplo/byte_stream.h"
 #include "kaplo/guid.h"
 #include "kaplo/status_codes.h"
@@ -62,76 +64,15 @@ typedef std::vector<u8> tBytes;
 
 // ---- The sweep ----
 
-// What a run of one row hands to its check.
-struct tRun {
-  bool reached;        // the armed failure was injected
-  i32 liveAfterSetup;  // live allocations when the operation started
-  u32 nth;             // the allocation of the operation that was made to fail
-};
-
-struct tSweepRow {
-  std::string name;
-  // Runs the row once with the nth allocation of its operation failing (and every later one
-  // with andEveryLater); returns whether that failure was reached.
-  std::function<bool(u32 nth, bool andEveryLater)> run;
-};
-
-template <class tState>
-tSweepRow row(std::string name, std::function<void(tState&)> setup,
-              std::function<void(tState&)> operation,
-              std::function<void(tState&, const tRun&)> check) {
-  return {name, [=](u32 nth, bool andEveryLater) {
-            const i32 liveAtStart = qelTestLiveAllocations();
-            tRun run{false, 0, nth};
-            {
-              tState state;
-              setup(state);
-              run.liveAfterSetup = qelTestLiveAllocations();
-              qelTestFailAllocation(nth, andEveryLater);
-              operation(state);
-              run.reached = qelTestInjectedFailureReached();
-              qelTestStopFailingAllocations();
-              check(state, run);
-            }
-            EXPECT_EQ(qelTestLiveAllocations(), liveAtStart) << "allocations left behind";
-            return run.reached;
-          }};
-}
-
-// More allocations than any one operation makes: a sweep that gets here never ends.
-constexpr u32 kMostAllocations = 10000;
-
-void PrintTo(const tSweepRow& sweep, std::ostream* out) { *out << sweep.name; }
-
 class OomSweep : public ::testing::TestWithParam<tSweepRow> {};
 
 TEST_P(OomSweep, EveryAllocationFailsInTurn) {
-  const tSweepRow& sweep = GetParam();
-  u32 allocations = 0;
-  u32 injected = 0;
-  for (u32 nth = 1; nth <= kMostAllocations && !HasFailure(); ++nth) {
-    SCOPED_TRACE("allocation " + std::to_string(nth));
-    bool reachedAlone;
-    {
-      SCOPED_TRACE("failing alone");
-      reachedAlone = sweep.run(nth, false);
-    }
-    bool reachedWithLater;
-    {
-      SCOPED_TRACE("failing with every later one");
-      reachedWithLater = sweep.run(nth, true);
-    }
-    EXPECT_EQ(reachedAlone, reachedWithLater);
-    injected += (reachedAlone ? 1 : 0) + (reachedWithLater ? 1 : 0);
-    if (!reachedAlone) break;
-    allocations = nth;
-  }
-  EXPECT_LT(allocations, kMostAllocations);
-  EXPECT_GT(allocations, 0u) << "the operation allocates nothing: the row sweeps nothing";
-  std::printf("[ swept    ] %-58s %4u allocations %5u injected failures\n", sweep.name.c_str(),
-              allocations, injected);
+  const tSweepRow& row = GetParam();
+  const u32 allocations = sweep(row);
+  std::printf("[ swept    ] %-58s %4u allocations %5u injected failures\n", row.name.c_str(),
+              allocations, 2 * allocations);
   RecordProperty("allocations", static_cast<int>(allocations));
-  RecordProperty("injectedFailures", static_cast<int>(injected));
+  RecordProperty("injectedFailures", static_cast<int>(2 * allocations));
 }
 
 std::string testNameOf(const ::testing::TestParamInfo<tSweepRow>& info) {
@@ -170,36 +111,7 @@ void destroyThroughClass(tObject* object) {
   EXPECT_EQ(status, 0);
 }
 
-bool isOneOf(i32 code, std::initializer_list<i32> codes) {
-  return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
-
-// Codes the byte reader gives when it meets a value other than the one asked for, which is
-// what a reader that stopped early meets next.
-bool isStreamCode(i32 code) {
-  return isOneOf(code, {nKAPLO100::kStatusStreamTruncated, nKAPLO100::kStatusStreamWrongTag,
-                        nKAPLO100::kStatusStreamBadLength, nKAPLO100::kStatusObjectNotClosed});
-}
-
-// ---- What each description class promises ----
-
-// A generic description that ran out of storage is invalid with -50352.
-void expectStorageFailure(const tGeneric& d) {
-  EXPECT_EQ(d.getStatus().getCode(), kStatusContainerFailure);
-}
-
-// A conflicting-attributes description records -50352 for its list or a value's string, and
-// the broker's code for a value object it could not make.
-void expectStorageFailure(const tConflicting& d) {
-  EXPECT_TRUE(isOneOf(d.getStatus().getCode(), {kStatusContainerFailure, kQelStatusOutOfMemory}))
-      << d.getStatus().getCode();
-}
-
-// The device-GUID description needs no storage of its own: only the broker's making of one can
-// fail, and then there is no description.
-void expectStorageFailure(const tDeviceGuid&) {
-  ADD_FAILURE() << "a device-GUID description came out of a failed allocation";
-}
+// ---- What each description holds ----
 
 void fill(tGeneric& d) { fillRich(d); }
 void fill(tWithF64& d) { fillRich(d); }
@@ -212,12 +124,35 @@ void fill(tConflicting& d) {
   d.set(10, wide(u"w\u00e9rt"));
 }
 
+// Other content, for operations that replace what a description holds.
+void fillOther(tGeneric& d) {
+  d.set(usage(40), vectorOf<i32>({9, 8, 7}));
+  d.set(usage(41), wide(u"older"));
+}
+void fillOther(tWithF64& d) {
+  d.set(usage(42), 0.25);
+  fillOther(static_cast<tGeneric&>(d));
+}
+
 void expectSameContent(const tGeneric& d, const tGeneric& expected) {
   EXPECT_EQ(contentsOf(d), contentsOf(expected));
 }
 void expectSameContent(const tWithF64& d, const tWithF64& expected) {
   EXPECT_EQ(f64sOf(d), f64sOf(expected));
   EXPECT_EQ(contentsOf(d), contentsOf(expected));
+}
+
+// The code a description records. The device-GUID description holds no status record, and a
+// variant value reports nothing itself: a string that got no storage comes out short and says
+// so through storageFailed.
+template <class tDescription>
+i32 codeOf(const tDescription& d) {
+  return d.getStatus().getCode();
+}
+i32 codeOf(const tDeviceGuid&) { return 0; }
+template <class T>
+i32 codeOf(const tVariantAttributeData<T>&) {
+  return 0;
 }
 
 // ---- Recording forms ----
@@ -244,20 +179,22 @@ struct tRecording {
 template <class tDescription>
 using tRecord = std::function<void(tDescription&, const tArguments&)>;
 
-// A recording form on a new description. Without a failure the description holds what the same
-// call records when storage never runs out; with one it is invalid with -50352.
+// A recording form on a new description; its code is the description's. Without a failure the
+// description holds what the same call records when storage never runs out.
 template <class tDescription>
-tSweepRow recordingRow(std::string name, tRecord<tDescription> record) {
+tSweepRow recordingRow(std::string name, u32 allocations, tCodes codes,
+                       tRecord<tDescription> record) {
   typedef tRecording<tDescription> tState;
-  return row<tState>(
-      name, [](tState&) {}, [record](tState& s) { record(s.target, s.arguments); },
+  return sweepRow<tState>(
+      std::move(name), allocations, std::move(codes), [](tState&) {},
+      [record](tState& s) {
+        record(s.target, s.arguments);
+        return codeOf(s.target);
+      },
       [record](tState& s, const tRun& run) {
-        if (run.reached) {
-          expectStorageFailure(s.target);
-        } else {
+        if (!run.reached) {
           tDescription expected;
           record(expected, s.arguments);
-          EXPECT_TRUE(s.target.isValid());
           expectSameContent(s.target, expected);
         }
         expectSound(s.target);
@@ -282,33 +219,42 @@ struct tMadeObjects {
 };
 
 template <class tState>
-void cloneSource(tState& s) {
-  s.clone = s.source.clone(s.status);
-}
-
-template <class tState>
 void writeSourceAsInput(tState& s) {
   s.input = objectBytesOf(s.source);
 }
 
-void readObjectFromInput(tMadeObjects& s) {
-  tByteStreamReader reader(s.input.data(), static_cast<u32>(s.input.size()));
-  s.read = reader.readObject(s.status);
+// The object a clone or a read made, as tClassType; null when there is none.
+template <class tClassType>
+tClassType* cloneMade(const tMadeObjects& s) {
+  return s.clone == nullptr ? nullptr
+                            : nVELDRA100::objectCast<tClassType>(&s.clone->___ORBGetTObject());
+}
+template <class tClassType>
+tClassType* readMade(const tMadeObjects& s) {
+  return nVELDRA100::objectCast<tClassType>(s.read);
 }
 
-// The clone the operation made, as tClassType; null when the broker could make no object,
-// which only the armed failure may cause, and then with the allocator's code.
+// The code of a clone or a read through the broker: the broker's status when it handed out no
+// object, else the code of the object handed out, whose making left the broker's status at 0.
 template <class tClassType>
-tClassType* madeClone(const tMadeObjects& s, const tRun& run) {
-  if (s.clone == nullptr) {
-    EXPECT_TRUE(run.reached);
-    EXPECT_EQ(s.status, kQelStatusOutOfMemory);
-    return nullptr;
-  }
-  EXPECT_EQ(s.status, 0);
-  tClassType* clone = nVELDRA100::objectCast<tClassType>(&s.clone->___ORBGetTObject());
-  EXPECT_NE(clone, nullptr) << "the clone is of another class";
-  return clone;
+i32 codeOfMade(const tMadeObjects& s, bool handedOut, const tClassType* made) {
+  if (!handedOut) return s.status;
+  EXPECT_EQ(s.status, 0) << "an object was handed out with a negative status";
+  EXPECT_NE(made, nullptr) << "the object made is of another class";
+  return made == nullptr ? s.status : codeOf(*made);
+}
+
+template <class tClassType, class tState>
+i32 cloneSource(tState& s) {
+  s.clone = s.source.clone(s.status);
+  return codeOfMade(s, s.clone != nullptr, cloneMade<tClassType>(s));
+}
+
+template <class tClassType>
+i32 readObjectFromInput(tMadeObjects& s) {
+  tByteStreamReader reader(s.input.data(), static_cast<u32>(s.input.size()));
+  s.read = reader.readObject(s.status);
+  return codeOfMade(s, s.read != nullptr, readMade<tClassType>(s));
 }
 
 // ---- Whole descriptions: copy, assignment, clone, stream forms ----
@@ -336,82 +282,95 @@ void expectLikeSource(const tWhole<tDescription>& s, const tDescription& result)
   EXPECT_EQ(streamBytesOf(result), s.sourceStream);
 }
 
-// A description made from the source reports the failure when the operation met it, and is
-// like the source when not; either way it is left sound.
+// A description made from the source is like the source when the operation met no failure, and
+// sound either way.
 template <class tDescription>
 void expectMadeFromSource(const tWhole<tDescription>& s, const tDescription& result,
                           const tRun& run) {
-  if (run.reached) {
-    expectStorageFailure(result);
-  } else {
-    expectLikeSource(s, result);
-  }
+  if (!run.reached) expectLikeSource(s, result);
   expectSound(result);
 }
 
+// Copy construction; the code is the copy's.
 template <class tDescription>
-tSweepRow copyRow(std::string name) {
+tSweepRow copyRow(std::string name, u32 allocations, tCodes codes) {
   typedef tWhole<tDescription> tState;
-  return row<tState>(
-      name, fillSource<tDescription>, [](tState& s) { s.copy.emplace(s.source); },
+  return sweepRow<tState>(
+      std::move(name), allocations, std::move(codes), fillSource<tDescription>,
+      [](tState& s) { return codeOf(s.copy.emplace(s.source)); },
       [](tState& s, const tRun& run) {
         expectMadeFromSource(s, *s.copy, run);
         EXPECT_EQ(streamBytesOf(s.source), s.sourceStream);
       });
 }
 
+// Assignment to a new description; the code is the target's.
 template <class tDescription>
-tSweepRow assignmentRow(std::string name) {
+tSweepRow assignmentRow(std::string name, u32 allocations, tCodes codes) {
   typedef tWhole<tDescription> tState;
-  return row<tState>(
-      name, fillSource<tDescription>, [](tState& s) { s.target = s.source; },
+  return sweepRow<tState>(
+      std::move(name), allocations, std::move(codes), fillSource<tDescription>,
+      [](tState& s) { return codeOf(s.target = s.source); },
       [](tState& s, const tRun& run) { expectMadeFromSource(s, s.target, run); });
+}
+
+// Assignment over other content; the code is the target's. Once storage is back, assigning
+// again gives the source's content whatever the failed assignment left.
+template <class tDescription>
+tSweepRow assignmentOverContentRow(std::string name, u32 allocations, tCodes codes) {
+  typedef tWhole<tDescription> tState;
+  return sweepRow<tState>(
+      std::move(name), allocations, std::move(codes),
+      [](tState& s) {
+        fillSource(s);
+        fillOther(s.target);
+      },
+      [](tState& s) { return codeOf(s.target = s.source); },
+      [](tState& s, const tRun& run) {
+        expectMadeFromSource(s, s.target, run);
+        tDescription again;
+        fillOther(again);
+        again = s.source;
+        s.target = s.source;
+        expectSameContent(s.target, again);
+      });
 }
 
 // A clone that got no object from the broker is null with the allocator's code; one that got
 // its object but not all the storage for the copy is the new description reporting it.
 template <class tDescription>
-tSweepRow cloneRow(std::string name) {
+tSweepRow cloneRow(std::string name, u32 allocations, tCodes codes) {
   typedef tWhole<tDescription> tState;
-  return row<tState>(name, fillSource<tDescription>, cloneSource<tState>,
-                     [](tState& s, const tRun& run) {
-                       tDescription* clone = madeClone<tDescription>(s, run);
-                       if (clone == nullptr) return;
-                       expectMadeFromSource(s, *clone, run);
-                     });
+  return sweepRow<tState>(
+      std::move(name), allocations, std::move(codes), fillSource<tDescription>,
+      [](tState& s) { return cloneSource<tDescription>(s); },
+      [](tState& s, const tRun& run) {
+        if (const tDescription* clone = cloneMade<tDescription>(s)) {
+          expectMadeFromSource(s, *clone, run);
+        }
+      });
 }
 
 template <class tDescription>
-void readSourceInto(tWhole<tDescription>& s, tDescription& target) {
+i32 readSourceInto(tWhole<tDescription>& s, tDescription& target) {
   tByteStreamReader reader(s.sourceStream.data(), static_cast<u32>(s.sourceStream.size()));
   target.readExternal(reader, s.status);
+  return s.status;
 }
 
-// A generic description that cannot store what it reads is invalid with -50352; the reader's
-// status can meet the value the description did not read.
-void expectReadFailure(const tGeneric& target, i32 status) {
-  expectStorageFailure(target);
-  EXPECT_TRUE(status == 0 || isStreamCode(status)) << status;
-}
-
-// A conflicting-attributes description reports in the reader's status: -50352 for its list,
-// the broker's code for a value object it could not make or read.
-void expectReadFailure(const tConflicting&, i32 status) {
-  EXPECT_TRUE(status == kStatusContainerFailure || status == kQelStatusOutOfMemory ||
-              isStreamCode(status))
-      << status;
-}
-
+// readExternal into a new description; the code is the reader's status. After a failure the
+// description records `codeOfDescription`: -50352 for a generic description, 0 for a
+// conflicting-attributes one, which reports in the reader's status only.
 template <class tDescription>
-tSweepRow readExternalRow(std::string name) {
+tSweepRow readExternalRow(std::string name, u32 allocations, tCodes codes, i32 codeOfDescription) {
   typedef tWhole<tDescription> tState;
-  return row<tState>(
-      name, fillSource<tDescription>, [](tState& s) { readSourceInto(s, s.target); },
-      [](tState& s, const tRun& run) {
+  return sweepRow<tState>(
+      std::move(name), allocations, std::move(codes), fillSource<tDescription>,
+      [](tState& s) { return readSourceInto(s, s.target); },
+      [codeOfDescription](tState& s, const tRun& run) {
         if (run.reached) {
-          expectReadFailure(s.target, s.status);
+          EXPECT_EQ(codeOf(s.target), codeOfDescription);
         } else {
-          EXPECT_EQ(s.status, 0);
           expectLikeSource(s, s.target);
         }
         expectSound(s.target);
@@ -420,45 +379,42 @@ tSweepRow readExternalRow(std::string name) {
 
 // The byte writer that cannot grow reports kStatusNoStorage and keeps what it wrote before.
 template <class tDescription>
-tSweepRow writeExternalRow(std::string name) {
+tSweepRow writeExternalRow(std::string name, u32 allocations, tCodes codes) {
   typedef tWhole<tDescription> tState;
-  return row<tState>(
-      name, fillSource<tDescription>, [](tState& s) { s.source.writeExternal(s.writer, s.status); },
+  return sweepRow<tState>(
+      std::move(name), allocations, std::move(codes), fillSource<tDescription>,
+      [](tState& s) {
+        s.source.writeExternal(s.writer, s.status);
+        return s.status;
+      },
       [](tState& s, const tRun& run) {
         const tBytes written = bytesOf(s.writer);
         if (run.reached) {
-          EXPECT_EQ(s.status, nKAPLO100::kStatusNoStorage);
           ASSERT_LE(written.size(), s.sourceStream.size());
           EXPECT_TRUE(std::equal(written.begin(), written.end(), s.sourceStream.begin()));
         } else {
-          EXPECT_EQ(s.status, 0);
           EXPECT_EQ(written, s.sourceStream);
         }
       });
 }
 
 // readObject either hands out the object or, failing, nothing: the reader destroys what it
-// made. The object a description hands out may itself report the storage it lacked.
+// made. The code is the reader's status, or that of the description handed out, which may
+// itself report the storage it lacked.
 template <class tDescription>
-tSweepRow readObjectRow(std::string name) {
+tSweepRow readObjectRow(std::string name, u32 allocations, tCodes codes) {
   typedef tWhole<tDescription> tState;
-  return row<tState>(
-      name,
+  return sweepRow<tState>(
+      std::move(name), allocations, std::move(codes),
       [](tState& s) {
         fillSource(s);
         writeSourceAsInput(s);
       },
-      readObjectFromInput,
+      [](tState& s) { return readObjectFromInput<tDescription>(s); },
       [](tState& s, const tRun& run) {
-        if (s.read == nullptr) {
-          EXPECT_TRUE(run.reached);
-          EXPECT_LT(s.status, 0);
-          return;
+        if (const tDescription* read = readMade<tDescription>(s)) {
+          expectMadeFromSource(s, *read, run);
         }
-        EXPECT_EQ(s.status, 0);
-        tDescription* read = nVELDRA100::objectCast<tDescription>(s.read);
-        ASSERT_NE(read, nullptr);
-        expectMadeFromSource(s, *read, run);
       });
 }
 
@@ -481,45 +437,41 @@ void fillInvalidSource(tWhole<tDescription>& s) {
   s.sourceStream = streamBytesOf(s.source);
 }
 
-// The record travels with the description; the place it names is the one thing a lack of
-// storage may cost, and nothing reports that. A read that stops early meets the broker's code.
+// The record travels with the description: the result holds the source's code whatever fails.
+// The place the record names is the one thing a lack of storage may cost, and nothing reports
+// that. The code is the reader's status (0 for a copy).
 template <class tDescription>
-tSweepRow invalidSourceRow(std::string name, std::function<void(tWhole<tDescription>&)> operation,
+tSweepRow invalidSourceRow(std::string name, u32 allocations, tCodes codes,
+                           std::function<i32(tWhole<tDescription>&)> operation,
                            std::function<const tDescription&(tWhole<tDescription>&)> result) {
   typedef tWhole<tDescription> tState;
-  return row<tState>(
-      name, fillInvalidSource<tDescription>, operation, [result](tState& s, const tRun& run) {
+  return sweepRow<tState>(
+      std::move(name), allocations, std::move(codes), fillInvalidSource<tDescription>,
+      std::move(operation), [result](tState& s, const tRun& run) {
         const tDescription& r = result(s);
         if (!run.reached) {
-          EXPECT_EQ(s.status, 0);
           EXPECT_EQ(streamBytesOf(r.getStatus()), streamBytesOf(s.source.getStatus()));
-        } else if (s.status < 0) {
-          EXPECT_TRUE(s.status == kStatusContainerFailure || s.status == kQelStatusOutOfMemory ||
-                      isStreamCode(s.status))
-              << s.status;
         }
-        if (s.status >= 0) {
-          EXPECT_EQ(r.getStatus().getCode(), s.source.getStatus().getCode());
+        if (run.code >= 0) {
+          EXPECT_EQ(codeOf(r), codeOf(s.source));
         }
         expectSound(r);
       });
 }
 
-// The device-GUID description allocates only when the broker makes one; then the clone or the
-// read is null with the allocator's code.
-tSweepRow deviceGuidCloneRow() {
+// The device-GUID description allocates only when the broker makes one; then the clone is null
+// with the allocator's code.
+tSweepRow deviceGuidCloneRow(u32 allocations, tCodes codes) {
   typedef tWhole<tDeviceGuid> tState;
-  return row<tState>("device GUID clone", fillSource<tDeviceGuid>, cloneSource<tState>,
-                     [](tState& s, const tRun& run) {
-                       if (run.reached) {
-                         EXPECT_EQ(s.clone, nullptr);
-                         EXPECT_EQ(s.status, kQelStatusOutOfMemory);
-                       } else {
-                         ASSERT_NE(s.clone, nullptr);
-                         expectLikeSource(
-                             s, *nVELDRA100::objectCast<tDeviceGuid>(&s.clone->___ORBGetTObject()));
-                       }
-                     });
+  return sweepRow<tState>(
+      "device GUID clone", allocations, std::move(codes), fillSource<tDeviceGuid>,
+      [](tState& s) { return cloneSource<tDeviceGuid>(s); },
+      [](tState& s, const tRun& run) {
+        if (!run.reached) {
+          ASSERT_NE(cloneMade<tDeviceGuid>(s), nullptr);
+          expectLikeSource(s, *cloneMade<tDeviceGuid>(s));
+        }
+      });
 }
 
 // ---- Variant values ----
@@ -533,124 +485,145 @@ struct tVariants : tMadeObjects {
 };
 
 template <class T>
-bool storageFailed(const tVariantAttributeData<T>& value) {
-  return value.storageFailed();
-}
-
-template <class T>
 void fillVariant(tVariants<T>& s, T value) {
   s.value = value;
   s.source.initialize(value);
 }
 
-// A variant value does not report a string that got no storage: the value comes out short and
-// says so through storageFailed. Numbers need no storage of their own.
+// A value made while a failure was reached lacks its string's storage; one made without is
+// equal to the source.
 template <class T>
 void expectVariant(const tVariantAttributeData<T>& result, const tVariants<T>& s, bool reached) {
   EXPECT_EQ(result.getDataType(), tVariantAttributeData<T>::kDataType);
-  if (reached && result.storageFailed()) return;
-  EXPECT_FALSE(result.storageFailed());
-  EXPECT_TRUE(result == s.source);
+  EXPECT_EQ(result.storageFailed(), reached);
+  if (!reached) {
+    EXPECT_TRUE(result == s.source);
+  }
 }
 
 template <class T>
-tSweepRow variantCloneRow(std::string name, T value) {
+tSweepRow variantCloneRow(std::string name, u32 allocations, tCodes codes, T value) {
   typedef tVariants<T> tState;
-  return row<tState>(
-      name, [value](tState& s) { fillVariant(s, value); }, cloneSource<tState>,
+  return sweepRow<tState>(
+      std::move(name), allocations, std::move(codes), [value](tState& s) { fillVariant(s, value); },
+      [](tState& s) { return cloneSource<tVariantAttributeData<T>>(s); },
       [](tState& s, const tRun& run) {
-        auto* clone = madeClone<tVariantAttributeData<T>>(s, run);
-        if (clone == nullptr) return;
-        expectVariant(*clone, s, run.reached);
+        if (const auto* clone = cloneMade<tVariantAttributeData<T>>(s)) {
+          expectVariant(*clone, s, run.reached);
+        }
       });
 }
 
 // A variant read from a stream reports a string it could not store as -50352, so readObject
 // fails with it and destroys the object.
 template <class T>
-tSweepRow variantReadObjectRow(std::string name, T value) {
+tSweepRow variantReadObjectRow(std::string name, u32 allocations, tCodes codes, T value) {
   typedef tVariants<T> tState;
-  return row<tState>(
-      name,
+  return sweepRow<tState>(
+      std::move(name), allocations, std::move(codes),
       [value](tState& s) {
         fillVariant(s, value);
         writeSourceAsInput(s);
       },
-      readObjectFromInput,
+      [](tState& s) { return readObjectFromInput<tVariantAttributeData<T>>(s); },
       [](tState& s, const tRun& run) {
-        if (s.read == nullptr) {
-          EXPECT_TRUE(run.reached);
-          EXPECT_TRUE(isOneOf(s.status, {kQelStatusOutOfMemory, kStatusContainerFailure}))
-              << s.status;
-          return;
+        if (const auto* read = readMade<tVariantAttributeData<T>>(s)) {
+          expectVariant(*read, s, run.reached);
         }
-        EXPECT_EQ(s.status, 0);
-        auto* read = nVELDRA100::objectCast<tVariantAttributeData<T>>(s.read);
-        ASSERT_NE(read, nullptr);
-        expectVariant(*read, s, run.reached);
       });
 }
 
-tSweepRow variantInitializeRow() {
-  typedef tVariants<tWideString> tText;
-  return row<tText>(
-      "variant<wide string> initialize", [](tText& s) { s.value = wide(u"variant text"); },
-      [](tText& s) { s.target.initialize(s.value); },
+typedef tVariants<tWideString> tText;
+
+tSweepRow variantInitializeRow(u32 allocations, tCodes codes) {
+  return sweepRow<tText>(
+      "variant<wide string> initialize", allocations, std::move(codes),
+      [](tText& s) { s.value = wide(u"variant text"); },
+      [](tText& s) {
+        s.target.initialize(s.value);
+        return 0;
+      },
       [](tText& s, const tRun& run) {
         s.source.initialize(s.value);
         expectVariant(s.target, s, run.reached);
       });
 }
 
-tSweepRow variantAssignmentRow() {
-  typedef tVariants<tWideString> tText;
-  return row<tText>(
-      "variant<wide string> assignment", [](tText& s) { fillVariant(s, wide(u"variant text")); },
-      [](tText& s) { s.target = s.source; },
+tSweepRow variantAssignmentRow(u32 allocations, tCodes codes) {
+  return sweepRow<tText>(
+      "variant<wide string> assignment", allocations, std::move(codes),
+      [](tText& s) { fillVariant(s, wide(u"variant text")); },
+      [](tText& s) {
+        s.target = s.source;
+        return 0;
+      },
       [](tText& s, const tRun& run) { expectVariant(s.target, s, run.reached); });
 }
 
 // The wide-string value hands out a copy, which without storage comes out empty and flagged.
-tSweepRow variantGetValueRow() {
-  typedef tVariants<tWideString> tText;
-  return row<tText>(
-      "variant<wide string> getValue", [](tText& s) { fillVariant(s, wide(u"variant text")); },
-      [](tText& s) { s.got.emplace(s.source.getValue()); },
+tSweepRow variantGetValueRow(u32 allocations, tCodes codes) {
+  return sweepRow<tText>(
+      "variant<wide string> getValue", allocations, std::move(codes),
+      [](tText& s) { fillVariant(s, wide(u"variant text")); },
+      [](tText& s) {
+        s.got.emplace(s.source.getValue());
+        return 0;
+      },
       [](tText& s, const tRun& run) {
-        if (run.reached) {
-          EXPECT_TRUE(s.got->failed());
-          EXPECT_TRUE(s.got->empty());
-        } else {
-          EXPECT_FALSE(s.got->failed());
-          EXPECT_EQ(plain(*s.got), u"variant text");
-        }
+        EXPECT_EQ(s.got->failed(), run.reached);
+        EXPECT_EQ(plain(*s.got), run.reached ? u"" : u"variant text");
       });
 }
 
 // ---- Conflicting attributes: set ----
 
+struct tConflictingSet {
+  tConflicting target;
+  std::vector<tEntry> before;  // the entries held before the set
+};
+
+// set on a new description (`onto` leaves it empty) or on one that holds entries (`onto` is
+// fill); the code is the description's. The entries held before stay as they were; the new one
+// is there whole after a set without failure, and after one with it is missing, or there without
+// its value or with its string empty.
 template <class T>
-tSweepRow conflictingSetRow(std::string name, T value) {
-  typedef tRecording<tConflicting> tState;
-  return row<tState>(
-      name, [](tState&) {}, [value](tState& s) { s.target.set(7, value); },
+tSweepRow conflictingSetRow(std::string name, u32 allocations, tCodes codes, T value,
+                            void (*onto)(tConflicting&)) {
+  typedef tConflictingSet tState;
+  return sweepRow<tState>(
+      std::move(name), allocations, std::move(codes),
+      [onto](tState& s) {
+        onto(s.target);
+        s.before = entriesOf(s.target);
+      },
+      [value](tState& s) {
+        s.target.set(21, value);
+        return codeOf(s.target);
+      },
       [value](tState& s, const tRun& run) {
-        const tAttributeDataVector& entries = s.target.getAttributeData();
-        if (run.reached) {
-          expectStorageFailure(s.target);
-        } else {
-          EXPECT_TRUE(s.target.isValid());
-          ASSERT_EQ(entries.size(), 1u);
-          EXPECT_EQ(entries[0].first, 7);
-          tVariantAttributeData<T> expected;
-          expected.initialize(value);
-          auto* held = nVELDRA100::objectCast<tVariantAttributeData<T>>(entries[0].second);
-          ASSERT_NE(held, nullptr);
-          EXPECT_TRUE(*held == expected);
+        const std::vector<tEntry> entries = entriesOf(s.target);
+        ASSERT_GE(entries.size(), s.before.size());
+        EXPECT_EQ(std::vector<tEntry>(entries.begin(), entries.begin() + s.before.size()),
+                  s.before);
+        tConflicting expected;
+        expected.set(21, value);
+        const tEntry added = entriesOf(expected).front();
+        if (!run.reached) {
+          EXPECT_EQ(entries.size(), s.before.size() + 1);
+          EXPECT_EQ(entries.back(), added);
+        } else if (entries.size() > s.before.size()) {
+          // The entry came without its value object, or with a string that got no storage.
+          EXPECT_EQ(entries.size(), s.before.size() + 1);
+          const tEntry absent{21, "absent", ""};
+          const tEntry shortened{21, added.className, added.value.substr(0, 2)};
+          EXPECT_TRUE(entries.back() == absent || entries.back() == shortened)
+              << ::testing::PrintToString(entries.back());
         }
         expectSound(s.target);
       });
 }
+
+void nothing(tConflicting&) {}
 
 // ---- Module load and unload ----
 
@@ -659,6 +632,7 @@ struct tModule {
   std::vector<std::string> namesAtStart;
   i32 countAfterLoad = 0;
   std::vector<std::string> namesAfterLoad;
+  u32 traceCallsOfLoad = 0;
   u32 classesAfterUnload = 0;
 
   // The module was loaded when the process started; the sweep's setup unloads it, and it is
@@ -673,9 +647,13 @@ std::vector<std::string> registeredNames() {
   return names;
 }
 
-tSweepRow moduleRow() {
-  return row<tModule>(
-      "module load and unload (ssMain 0, then 1)",
+// The code is phase 0's result. Phase 0 first makes room for every termination entry it may
+// need: without it no step runs, it says so on the trace stream and fails with the allocator's
+// code. With the room, every step runs and a class whose name or kept object got no storage is
+// still registered under its own name. Phase 1 afterwards leaves the registry as it was.
+tSweepRow moduleRow(u32 allocations, tCodes codes) {
+  return sweepRow<tModule>(
+      "module load and unload (ssMain 0, then 1)", allocations, std::move(codes),
       [](tModule& s) {
         s.namesAtStart = registeredNames();
         ssMain(1);
@@ -683,24 +661,26 @@ tSweepRow moduleRow() {
         ASSERT_EQ(getModuleLifecycleState().initialisationCount, 0);
       },
       [](tModule& s) {
-        ssMain(0);
+        halvekTestCaptureTrace(true);
+        const i32 result = ssMain(0);
+        s.traceCallsOfLoad = halvekTestCallCount();
+        halvekTestCaptureTrace(false);
         s.countAfterLoad = getModuleLifecycleState().initialisationCount;
         s.namesAfterLoad = registeredNames();
         // A load that built nothing leaves nothing to unload: phase 1 would only count down.
         if (s.countAfterLoad == 1) ssMain(1);
         s.classesAfterUnload = kaploTestRegisteredClassCount();
+        return result;
       },
       [](tModule& s, const tRun& run) {
-        if (!run.reached) {
+        if (run.code == 0) {
           EXPECT_EQ(s.countAfterLoad, 1);
-          EXPECT_EQ(s.namesAfterLoad, s.namesAtStart);
-        } else if (s.countAfterLoad == 0) {
-          // No room for the termination list: no step ran.
-          EXPECT_EQ(s.namesAfterLoad.size(), s.classesAtStart);
+          EXPECT_EQ(s.namesAfterLoad, s.namesAtStart) << "a class lost its name";
+          EXPECT_EQ(s.traceCallsOfLoad, 0u);
         } else {
-          // Every step ran; a name that got no storage registers its class under "".
-          EXPECT_EQ(s.countAfterLoad, 1);
-          EXPECT_EQ(s.namesAfterLoad.size(), s.namesAtStart.size());
+          EXPECT_EQ(s.countAfterLoad, 0);
+          EXPECT_EQ(s.namesAfterLoad.size(), s.classesAtStart);
+          EXPECT_EQ(s.traceCallsOfLoad, 4u) << "one traced line";
         }
         EXPECT_EQ(s.classesAfterUnload, s.classesAtStart);
         EXPECT_EQ(qelTestLiveAllocations(), run.liveAfterSetup);
@@ -735,56 +715,66 @@ void addDevices(tDevices& s) {
   qelTestSetDeviceGuid(s.fallback, kGuidSelectorDevice, ssGuidOf(kGuidA));
 }
 
-// The tree's device list and the lookup's copy of it are the first two allocations: without
-// either the lookup examines nothing and reports the shortage. Failures met while examining a
-// device are dropped: a device whose attribute could not be read is skipped for the next one
-// holding the GUID, and a lookup that skipped every holder reports the warning for a miss.
+// The same devices, looked up by a caller whose record holds a warning.
+void addDevicesWarned(tDevices& s) {
+  addDevices(s);
+  s.status.setCode(6, "caller", "oom_sweep_test", 1);
+}
+
+// The code is the lookup's status. The tree's device list and the lookup's copy of it are the
+// first two allocations: without either the lookup examines nothing and reports the shortage.
+// Failures met while examining a device are dropped: a device whose attribute could not be
+// read is skipped for the next one holding the GUID (the wanted device, then the fallback),
+// and a lookup that skipped every holder reports a miss, or keeps the caller's warning.
 void expectLookup(const tDevices& s, const tRun& run) {
-  if (!run.reached) {
-    EXPECT_EQ(s.found, s.wanted);
-    EXPECT_EQ(s.status.getCode(), 0);
-  } else if (run.nth <= 2) {
+  if (run.code == kStatusContainerFailure) {
     EXPECT_EQ(s.found, nullptr);
-    EXPECT_EQ(s.status.getCode(), kStatusContainerFailure);
   } else if (s.found != nullptr) {
-    EXPECT_TRUE(s.found == s.wanted || s.found == s.fallback);
-    EXPECT_EQ(s.status.getCode(), 0);
-  } else {
-    EXPECT_EQ(s.status.getCode(), kStatusNoDeviceWithGuid);
+    EXPECT_TRUE(s.found == s.wanted || (run.reached && s.found == s.fallback));
   }
 }
 
-tSweepRow lookupRow(std::string name, std::function<void(tDevices&)> lookup) {
-  return row<tDevices>(std::move(name), addDevices, std::move(lookup), expectLookup);
+tSweepRow lookupRow(std::string name, u32 allocations, tCodes codes, void (*devices)(tDevices&),
+                    void (*lookup)(tDevices&)) {
+  return sweepRow<tDevices>(
+      std::move(name), allocations, std::move(codes), devices,
+      [lookup](tDevices& s) {
+        lookup(s);
+        return s.status.getCode();
+      },
+      expectLookup);
 }
 
-tSweepRow getGuidRow() {
-  return row<tDevices>(
-      "getGuidFromQelDevice", addDevices,
+void lookUpBySSGuid(tDevices& s) {
+  getQelDeviceFromGuid(ssGuidOf(kGuidA), kGuidSelectorDevice, s.found, s.status);
+}
+void lookUpByGuid(tDevices& s) {
+  getQelDeviceFromGuid(kGuidA, kGuidSelectorDevice, s.found, s.status);
+}
+
+tSweepRow getGuidRow(u32 allocations, tCodes codes) {
+  return sweepRow<tDevices>(
+      "getGuidFromQelDevice", allocations, std::move(codes), addDevices,
       [](tDevices& s) {
         getGuidFromQelDevice(s.wanted, kGuidSelectorDevice, s.readBack, s.status);
+        return s.status.getCode();
       },
       [](tDevices& s, const tRun& run) {
-        if (run.reached) {
-          EXPECT_EQ(s.status.getCode(), kQelStatusOutOfMemory);
-          EXPECT_EQ(s.readBack, tSSGUID({{0, 0, 0, 0}}));
-        } else {
-          EXPECT_EQ(s.status.getCode(), 0);
-          EXPECT_EQ(s.readBack, ssGuidOf(kGuidA));
-        }
+        EXPECT_EQ(s.readBack, run.reached ? tSSGUID({{0, 0, 0, 0}}) : ssGuidOf(kGuidA));
       });
 }
 
-tSweepRow setGuidRow() {
-  return row<tDevices>(
-      "setGuidForDevice", addDevices,
-      [](tDevices& s) { setGuidForDevice(s.wanted, kGuidSelectorUser, kGuidB, 0x1234, s.status); },
-      [](tDevices& s, const tRun& run) {
+tSweepRow setGuidRow(u32 allocations, tCodes codes) {
+  return sweepRow<tDevices>(
+      "setGuidForDevice", allocations, std::move(codes), addDevices,
+      [](tDevices& s) {
+        setGuidForDevice(s.wanted, kGuidSelectorUser, kGuidB, 0x1234, s.status);
+        return s.status.getCode();
+      },
+      [](tDevices&, const tRun& run) {
         if (run.reached) {
-          EXPECT_EQ(s.status.getCode(), kQelStatusOutOfMemory);
           EXPECT_EQ(qelTestAttributeWriteCount(), 0u);
         } else {
-          EXPECT_EQ(s.status.getCode(), 0);
           ASSERT_EQ(qelTestAttributeWriteCount(), 1u);
           EXPECT_EQ(qelTestAttributeWrite(0).record.header, 0x1234u);
         }
@@ -798,21 +788,36 @@ struct tConversion {
   std::optional<tWideString> result;
 };
 
-// Without storage the conversion reports -50352 and returns as much of the text as it stored.
+// The code is the status the conversion reports into. The 1st allocation is the temporary 8-bit
+// text, whose failure its own step reports; the 2nd is the wide string, whose failure the
+// widening reports and whose flag the result carries. Either way the result is empty. (The
+// record's naming of the step takes storage of its own, but only on that failure path.)
 template <class T>
-tSweepRow conversionRow(std::string name, T value, const std::u16string& text) {
-  return row<tConversion>(
-      name, [](tConversion&) {},
-      [value](tConversion& s) { s.result.emplace(convertToWideString(value, s.status)); },
+tSweepRow conversionRow(std::string name, u32 allocations, tCodes codes, T value,
+                        const std::u16string& text) {
+  return sweepRow<tConversion>(
+      std::move(name), allocations, std::move(codes), [](tConversion&) {},
+      [value](tConversion& s) {
+        s.result.emplace(convertToWideString(value, s.status));
+        return s.status.getCode();
+      },
       [text](tConversion& s, const tRun& run) {
-        const std::u16string result = plain(*s.result);
-        if (run.reached) {
-          EXPECT_EQ(s.status.getCode(), kStatusContainerFailure);
-          EXPECT_EQ(text.compare(0, result.size(), result), 0) << "not a prefix";
-          EXPECT_LT(result.size(), text.size());
+        if (!run.reached) {
+          EXPECT_EQ(plain(*s.result), text);
+          EXPECT_FALSE(s.result->failed());
+          return;
+        }
+        EXPECT_TRUE(s.result->empty());
+        EXPECT_EQ(s.result->failed(), run.nth == 2);
+        // The record names the step that saw the failure; with every later allocation failing
+        // there is no storage for the name.
+        const auto* where = s.status.getImplementationObject();
+        if (run.andEveryLater) {
+          EXPECT_EQ(where, nullptr);
         } else {
-          EXPECT_EQ(s.status.getCode(), 0);
-          EXPECT_EQ(result, text);
+          ASSERT_NE(where, nullptr);
+          EXPECT_STREQ(where->component, "zudirod");
+          EXPECT_STREQ(where->file, run.nth == 1 ? "stringUtilities" : "_utilities");
         }
       });
 }
@@ -823,169 +828,306 @@ struct tNarrowConversion {
   tWideString target;
 };
 
-tSweepRow narrowConversionRow() {
-  return row<tNarrowConversion>(
-      "convertNarrowToWideString", [](tNarrowConversion&) {},
-      [](tNarrowConversion& s) { convertNarrowToWideString(s.source, s.target, s.status); },
+tSweepRow narrowConversionRow(u32 allocations, tCodes codes) {
+  return sweepRow<tNarrowConversion>(
+      "convertNarrowToWideString", allocations, std::move(codes), [](tNarrowConversion&) {},
+      [](tNarrowConversion& s) {
+        convertNarrowToWideString(s.source, s.target, s.status);
+        return s.status.getCode();
+      },
       [](tNarrowConversion& s, const tRun& run) {
-        if (run.reached) {
-          EXPECT_EQ(s.status.getCode(), kStatusContainerFailure);
-          EXPECT_LT(s.target.size(), s.source.size());
-        } else {
-          EXPECT_EQ(s.status.getCode(), 0);
-          EXPECT_EQ(plain(s.target), u"8-bit text");
-        }
+        EXPECT_EQ(plain(s.target), run.reached ? u"" : u"8-bit text");
+        EXPECT_EQ(s.target.failed(), run.reached);
       });
 }
 
 // ---- The table ----
 
+// Each row: its name, the allocations its operation makes and the codes it gives when one of
+// them fails (by allocation where they differ), then what the row kind needs.
 std::vector<tSweepRow> sweepTable() {
   const tWideString text = wide(u"variant text");
+  // Most storage the component keeps reports -50352.
+  const tCodes storage = gives(kStatusContainerFailure);
+  // A variant value object first, which gives the allocator's code, then storage of the
+  // component's own (the value's string, or the list that takes the value).
+  const tCodes valueThenStorage = gives({{1, kQelStatusOutOfMemory}, {2, kStatusContainerFailure}});
+  // The tree's device list and the lookup's copy of it, then the devices' records: a device that
+  // could not be examined is passed over for the next one holding the GUID, which is found
+  // (alone) or fails too (with every later allocation), and then the lookup reports a miss.
+  const tCodes lookup =
+      gives({{1, kStatusContainerFailure}, {3, 0}})
+          .withEveryLater({{1, kStatusContainerFailure}, {3, kStatusNoDeviceWithGuid}});
   return {
-      recordingRow<tGeneric>("generic set(usage)",
+      recordingRow<tGeneric>("generic set(usage)", 1, storage,
                              [](tGeneric& d, const tArguments&) { d.set(usage(12)); }),
-      recordingRow<tGeneric>("generic set(usage, i32)",
+      recordingRow<tGeneric>("generic set(usage, i32)", 2, storage,
                              [](tGeneric& d, const tArguments&) { d.set(usage(12), -5); }),
-      recordingRow<tGeneric>("generic set(usage, i32 vector)",
+      recordingRow<tGeneric>("generic set(usage, i32 vector)", 2, storage,
                              [](tGeneric& d, const tArguments& a) { d.set(usage(12), a.i32s); }),
-      recordingRow<tGeneric>("generic set(usage, u32)",
+      recordingRow<tGeneric>("generic set(usage, u32)", 2, storage,
                              [](tGeneric& d, const tArguments&) { d.set(usage(12), u32{5}); }),
-      recordingRow<tGeneric>("generic set(usage, u32 vector)",
+      recordingRow<tGeneric>("generic set(usage, u32 vector)", 2, storage,
                              [](tGeneric& d, const tArguments& a) { d.set(usage(12), a.u32s); }),
-      recordingRow<tGeneric>("generic set(usage, u64)",
+      recordingRow<tGeneric>("generic set(usage, u64)", 2, storage,
                              [](tGeneric& d, const tArguments&) { d.set(usage(12), u64(1, 2)); }),
-      recordingRow<tGeneric>("generic set(usage, u64 vector)",
+      recordingRow<tGeneric>("generic set(usage, u64 vector)", 2, storage,
                              [](tGeneric& d, const tArguments& a) { d.set(usage(12), a.u64s); }),
-      recordingRow<tGeneric>("generic set(usage, GUID)",
+      recordingRow<tGeneric>("generic set(usage, GUID)", 2, storage,
                              [](tGeneric& d, const tArguments&) { d.set(usage(12), kGuidA); }),
-      recordingRow<tGeneric>("generic set(usage, GUID vector)",
+      recordingRow<tGeneric>("generic set(usage, GUID vector)", 2, storage,
                              [](tGeneric& d, const tArguments& a) { d.set(usage(12), a.guids); }),
-      recordingRow<tGeneric>("generic set(usage, wide string)",
+      recordingRow<tGeneric>("generic set(usage, wide string)", 3, storage,
                              [](tGeneric& d, const tArguments& a) { d.set(usage(12), a.text); }),
-      recordingRow<tGeneric>("generic set(usage, wide string vector)",
+      recordingRow<tGeneric>("generic set(usage, wide string vector)", 5, storage,
                              [](tGeneric& d, const tArguments& a) { d.set(usage(12), a.texts); }),
       recordingRow<tGeneric>(
-          "generic set(usage, 8-bit string)",
+          "generic set(usage, 8-bit string)", 4, storage,
           [](tGeneric& d, const tArguments& a) { d.set(usage(12), a.narrowText); }),
       recordingRow<tGeneric>(
-          "generic set(usage, 8-bit string vector)",
+          "generic set(usage, 8-bit string vector)", 8, storage,
           [](tGeneric& d, const tArguments& a) { d.set(usage(12), a.narrowTexts); }),
       recordingRow<tGeneric>(
-          "generic setWithAttributeID(usage, i32)",
+          "generic setWithAttributeID(usage, i32)", 2, storage,
           [](tGeneric& d, const tArguments&) { d.setWithAttributeID(usage(12), 11); }),
       recordingRow<tGeneric>(
-          "generic setWithAttributeID(usage, i32 vector)",
+          "generic setWithAttributeID(usage, i32 vector)", 2, storage,
           [](tGeneric& d, const tArguments& a) { d.setWithAttributeID(usage(12), a.i32s); }),
       recordingRow<tGeneric>(
-          "generic setWithEnumAttrValue(usage, ID, i32)",
+          "generic setWithEnumAttrValue(usage, ID, i32)", 2, storage,
           [](tGeneric& d, const tArguments&) { d.setWithEnumAttrValue(usage(12), 11, 3); }),
       recordingRow<tGeneric>(
-          "generic setWithEnumAttrValue(usage, ID, i32 vector)",
+          "generic setWithEnumAttrValue(usage, ID, i32 vector)", 2, storage,
           [](tGeneric& d, const tArguments& a) { d.setWithEnumAttrValue(usage(12), 11, a.i32s); }),
       recordingRow<tGeneric>(
-          "generic setAttributeAndCorrespondingValue(ID, i32)",
+          "generic setAttributeAndCorrespondingValue(ID, i32)", 3, storage,
           [](tGeneric& d, const tArguments&) { d.setAttributeAndCorrespondingValue(5, 9); }),
       recordingRow<tGeneric>(
-          "generic setAttributeAndCorrespondingValue(ID, i32 vector)",
+          "generic setAttributeAndCorrespondingValue(ID, i32 vector)", 3, storage,
           [](tGeneric& d, const tArguments& a) { d.setAttributeAndCorrespondingValue(5, a.i32s); }),
       recordingRow<tGeneric>(
-          "generic setAttributeAndCorrespondingValue(ID, u32)",
+          "generic setAttributeAndCorrespondingValue(ID, u32)", 3, storage,
           [](tGeneric& d, const tArguments&) { d.setAttributeAndCorrespondingValue(5, u32{9}); }),
       recordingRow<tGeneric>(
-          "generic setAttributeAndCorrespondingValue(ID, u32 vector)",
+          "generic setAttributeAndCorrespondingValue(ID, u32 vector)", 3, storage,
           [](tGeneric& d, const tArguments& a) { d.setAttributeAndCorrespondingValue(5, a.u32s); }),
-      recordingRow<tGeneric>("generic setAttributeAndCorrespondingValue(ID, u64)",
+      recordingRow<tGeneric>("generic setAttributeAndCorrespondingValue(ID, u64)", 3, storage,
                              [](tGeneric& d, const tArguments&) {
                                d.setAttributeAndCorrespondingValue(5, u64(9, 1));
                              }),
       recordingRow<tGeneric>(
-          "generic setAttributeAndCorrespondingValue(ID, u64 vector)",
+          "generic setAttributeAndCorrespondingValue(ID, u64 vector)", 3, storage,
           [](tGeneric& d, const tArguments& a) { d.setAttributeAndCorrespondingValue(5, a.u64s); }),
       recordingRow<tGeneric>(
-          "generic setAttributeAndCorrespondingValue(ID, wide string)",
+          "generic setAttributeAndCorrespondingValue(ID, wide string)", 4, storage,
           [](tGeneric& d, const tArguments& a) { d.setAttributeAndCorrespondingValue(5, a.text); }),
-      recordingRow<tGeneric>("generic setAttributeAndCorrespondingValue(ID, wide string vector)",
+      recordingRow<tGeneric>("generic setAttributeAndCorrespondingValue(ID, wide string vector)", 6,
+                             storage,
                              [](tGeneric& d, const tArguments& a) {
                                d.setAttributeAndCorrespondingValue(5, a.texts);
                              }),
-      copyRow<tGeneric>("generic copy"),
-      assignmentRow<tGeneric>("generic assignment"),
-      cloneRow<tGeneric>("generic clone"),
-      readExternalRow<tGeneric>("generic readExternal"),
-      writeExternalRow<tGeneric>("generic writeExternal into the byte stream"),
-      readObjectRow<tGeneric>("generic readObject"),
+      copyRow<tGeneric>("generic copy", 9, storage),
+      assignmentRow<tGeneric>("generic assignment", 9, storage),
+      assignmentOverContentRow<tGeneric>("generic assignment over other content", 9, storage),
+      cloneRow<tGeneric>("generic clone", 10,
+                         gives({{1, kQelStatusOutOfMemory}, {2, kStatusContainerFailure}})),
+      // A value whose storage fails stops the read of its vector: the next read meets a value of
+      // another kind, unless the value was its vector's last, which leaves the reader in step (0).
+      readExternalRow<tGeneric>("generic readExternal", 17,
+                                gives({{1, nKAPLO100::kStatusStreamWrongTag},
+                                       {5, 0},
+                                       {6, nKAPLO100::kStatusStreamWrongTag},
+                                       {8, 0},
+                                       {10, nKAPLO100::kStatusStreamWrongTag},
+                                       {11, 0},
+                                       {12, nKAPLO100::kStatusStreamWrongTag},
+                                       {13, 0},
+                                       {14, nKAPLO100::kStatusStreamWrongTag}})
+                                    .withEveryLater({{1, nKAPLO100::kStatusStreamWrongTag}}),
+                                kStatusContainerFailure),
+      writeExternalRow<tGeneric>("generic writeExternal into the byte stream", 4,
+                                 gives(nKAPLO100::kStatusNoStorage)),
+      // The object first; then as readExternal, a read out of step failing readObject with the
+      // reader's code, one in step handing out the description, which reports -50352.
+      readObjectRow<tGeneric>(
+          "generic readObject", 18,
+          gives({{1, kQelStatusOutOfMemory},
+                 {2, nKAPLO100::kStatusStreamWrongTag},
+                 {6, kStatusContainerFailure},
+                 {7, nKAPLO100::kStatusStreamWrongTag},
+                 {9, kStatusContainerFailure},
+                 {11, nKAPLO100::kStatusStreamWrongTag},
+                 {12, kStatusContainerFailure},
+                 {13, nKAPLO100::kStatusStreamWrongTag},
+                 {14, kStatusContainerFailure},
+                 {15, nKAPLO100::kStatusStreamWrongTag}})
+              .withEveryLater({{1, kQelStatusOutOfMemory}, {2, nKAPLO100::kStatusStreamWrongTag}})),
       invalidSourceRow<tGeneric>(
-          "generic copy of an invalid description",
-          [](tWhole<tGeneric>& s) { s.copy.emplace(s.source); },
+          "generic copy of an invalid description", 1, gives(0),
+          [](tWhole<tGeneric>& s) {
+            s.copy.emplace(s.source);
+            return 0;
+          },
           [](tWhole<tGeneric>& s) -> const tGeneric& { return *s.copy; }),
       invalidSourceRow<tGeneric>(
-          "generic readExternal of an invalid description",
-          [](tWhole<tGeneric>& s) { readSourceInto(s, s.target); },
+          "generic readExternal of an invalid description", 18,
+          gives({{1, nKAPLO100::kStatusStreamWrongTag},
+                 {5, 0},
+                 {6, nKAPLO100::kStatusStreamWrongTag},
+                 {8, 0},
+                 {10, nKAPLO100::kStatusStreamWrongTag},
+                 {11, 0},
+                 {12, nKAPLO100::kStatusStreamWrongTag},
+                 {13, 0},
+                 {14, nKAPLO100::kStatusStreamWrongTag},
+                 {18, 0}})
+              .withEveryLater({{1, nKAPLO100::kStatusStreamWrongTag}, {18, 0}}),
+          [](tWhole<tGeneric>& s) { return readSourceInto(s, s.target); },
           [](tWhole<tGeneric>& s) -> const tGeneric& { return s.target; }),
-      recordingRow<tWithF64>("f64 set(usage, f64)",
+      recordingRow<tWithF64>("f64 set(usage, f64)", 2, storage,
                              [](tWithF64& d, const tArguments&) { d.set(usage(12), 2.5); }),
-      recordingRow<tWithF64>("f64 set(usage, f64 vector)",
+      recordingRow<tWithF64>("f64 set(usage, f64 vector)", 2, storage,
                              [](tWithF64& d, const tArguments& a) { d.set(usage(12), a.f64s); }),
       recordingRow<tWithF64>(
-          "f64 setAttributeAndCorrespondingValue(ID, f64)",
+          "f64 setAttributeAndCorrespondingValue(ID, f64)", 3, storage,
           [](tWithF64& d, const tArguments&) { d.setAttributeAndCorrespondingValue(5, 1.0); }),
       recordingRow<tWithF64>(
-          "f64 setAttributeAndCorrespondingValue(ID, f64 vector)",
+          "f64 setAttributeAndCorrespondingValue(ID, f64 vector)", 3, storage,
           [](tWithF64& d, const tArguments& a) { d.setAttributeAndCorrespondingValue(5, a.f64s); }),
-      copyRow<tWithF64>("f64 copy"),
-      assignmentRow<tWithF64>("f64 assignment"),
-      cloneRow<tWithF64>("f64 clone"),
-      readExternalRow<tWithF64>("f64 readExternal"),
-      writeExternalRow<tWithF64>("f64 writeExternal into the byte stream"),
-      readObjectRow<tWithF64>("f64 readObject"),
-      conflictingSetRow<i32>("conflicting set(ID, i32)", -3),
-      conflictingSetRow<u32>("conflicting set(ID, u32)", 3),
-      conflictingSetRow<u64>("conflicting set(ID, u64)", u64(3, 4)),
-      conflictingSetRow<f64>("conflicting set(ID, f64)", -0.5),
-      conflictingSetRow<tWideString>("conflicting set(ID, wide string)", wide(u"text")),
-      copyRow<tConflicting>("conflicting copy"),
-      cloneRow<tConflicting>("conflicting clone"),
-      readExternalRow<tConflicting>("conflicting readExternal"),
-      writeExternalRow<tConflicting>("conflicting writeExternal into the byte stream"),
-      readObjectRow<tConflicting>("conflicting readObject"),
+      copyRow<tWithF64>("f64 copy", 10, storage),
+      assignmentRow<tWithF64>("f64 assignment", 10, storage),
+      assignmentOverContentRow<tWithF64>("f64 assignment over other content", 10, storage),
+      cloneRow<tWithF64>("f64 clone", 11,
+                         gives({{1, kQelStatusOutOfMemory}, {2, kStatusContainerFailure}})),
+      readExternalRow<tWithF64>("f64 readExternal", 19,
+                                gives({{1, nKAPLO100::kStatusStreamWrongTag},
+                                       {7, 0},
+                                       {8, nKAPLO100::kStatusStreamWrongTag},
+                                       {10, 0},
+                                       {12, nKAPLO100::kStatusStreamWrongTag},
+                                       {13, 0},
+                                       {14, nKAPLO100::kStatusStreamWrongTag},
+                                       {15, 0},
+                                       {16, nKAPLO100::kStatusStreamWrongTag}})
+                                    .withEveryLater({{1, nKAPLO100::kStatusStreamWrongTag}}),
+                                kStatusContainerFailure),
+      writeExternalRow<tWithF64>("f64 writeExternal into the byte stream", 5,
+                                 gives(nKAPLO100::kStatusNoStorage)),
+      readObjectRow<tWithF64>(
+          "f64 readObject", 20,
+          gives({{1, kQelStatusOutOfMemory},
+                 {2, nKAPLO100::kStatusStreamWrongTag},
+                 {8, kStatusContainerFailure},
+                 {9, nKAPLO100::kStatusStreamWrongTag},
+                 {11, kStatusContainerFailure},
+                 {13, nKAPLO100::kStatusStreamWrongTag},
+                 {14, kStatusContainerFailure},
+                 {15, nKAPLO100::kStatusStreamWrongTag},
+                 {16, kStatusContainerFailure},
+                 {17, nKAPLO100::kStatusStreamWrongTag}})
+              .withEveryLater({{1, kQelStatusOutOfMemory}, {2, nKAPLO100::kStatusStreamWrongTag}})),
+      conflictingSetRow<i32>("conflicting set(ID, i32)", 2, valueThenStorage, -3, nothing),
+      conflictingSetRow<u32>("conflicting set(ID, u32)", 2, valueThenStorage, 3, nothing),
+      conflictingSetRow<u64>("conflicting set(ID, u64)", 2, valueThenStorage, u64(3, 4), nothing),
+      conflictingSetRow<f64>("conflicting set(ID, f64)", 2, valueThenStorage, -0.5, nothing),
+      conflictingSetRow<tWideString>("conflicting set(ID, wide string)", 3, valueThenStorage,
+                                     wide(u"text"), nothing),
+      conflictingSetRow<i32>("conflicting set(ID, i32) onto held entries", 1,
+                             gives(kQelStatusOutOfMemory), -3, fill),
+      conflictingSetRow<u32>("conflicting set(ID, u32) onto held entries", 1,
+                             gives(kQelStatusOutOfMemory), 3, fill),
+      conflictingSetRow<u64>("conflicting set(ID, u64) onto held entries", 1,
+                             gives(kQelStatusOutOfMemory), u64(3, 4), fill),
+      conflictingSetRow<f64>("conflicting set(ID, f64) onto held entries", 1,
+                             gives(kQelStatusOutOfMemory), -0.5, fill),
+      conflictingSetRow<tWideString>("conflicting set(ID, wide string) onto held entries", 2,
+                                     valueThenStorage, wide(u"text"), fill),
+      // As the entries are copied, each value's clone (the allocator's code) interleaves with the
+      // list's growth and the string's storage (-50352); after a value fails, the later ones are
+      // copied as absent, so with every later allocation failing the list's code comes first.
+      copyRow<tConflicting>("conflicting copy", 8,
+                            gives({{1, kQelStatusOutOfMemory},
+                                   {2, kStatusContainerFailure},
+                                   {3, kQelStatusOutOfMemory},
+                                   {5, kStatusContainerFailure},
+                                   {6, kQelStatusOutOfMemory},
+                                   {8, kStatusContainerFailure}})
+                                .withEveryLater({{1, kStatusContainerFailure},
+                                                 {6, kQelStatusOutOfMemory},
+                                                 {8, kStatusContainerFailure}})),
+      cloneRow<tConflicting>("conflicting clone", 9,
+                             gives({{1, kQelStatusOutOfMemory},
+                                    {3, kStatusContainerFailure},
+                                    {4, kQelStatusOutOfMemory},
+                                    {6, kStatusContainerFailure},
+                                    {7, kQelStatusOutOfMemory},
+                                    {9, kStatusContainerFailure}})
+                                 .withEveryLater({{1, kQelStatusOutOfMemory},
+                                                  {2, kStatusContainerFailure},
+                                                  {7, kQelStatusOutOfMemory},
+                                                  {9, kStatusContainerFailure}})),
+      readExternalRow<tConflicting>("conflicting readExternal", 8,
+                                    gives({{1, kQelStatusOutOfMemory},
+                                           {2, kStatusContainerFailure},
+                                           {3, kQelStatusOutOfMemory},
+                                           {5, kStatusContainerFailure},
+                                           {6, kQelStatusOutOfMemory},
+                                           {8, kStatusContainerFailure}}),
+                                    0),
+      writeExternalRow<tConflicting>("conflicting writeExternal into the byte stream", 4,
+                                     gives(nKAPLO100::kStatusNoStorage)),
+      readObjectRow<tConflicting>("conflicting readObject", 9,
+                                  gives({{1, kQelStatusOutOfMemory},
+                                         {3, kStatusContainerFailure},
+                                         {4, kQelStatusOutOfMemory},
+                                         {6, kStatusContainerFailure},
+                                         {7, kQelStatusOutOfMemory},
+                                         {9, kStatusContainerFailure}})),
       invalidSourceRow<tConflicting>(
-          "conflicting readExternal of an invalid description",
-          [](tWhole<tConflicting>& s) { readSourceInto(s, s.target); },
+          "conflicting readExternal of an invalid description", 9,
+          gives({{1, kQelStatusOutOfMemory},
+                 {2, kStatusContainerFailure},
+                 {3, kQelStatusOutOfMemory},
+                 {5, kStatusContainerFailure},
+                 {6, kQelStatusOutOfMemory},
+                 {8, kStatusContainerFailure},
+                 {9, 0}}),
+          [](tWhole<tConflicting>& s) { return readSourceInto(s, s.target); },
           [](tWhole<tConflicting>& s) -> const tConflicting& { return s.target; }),
-      deviceGuidCloneRow(),
-      writeExternalRow<tDeviceGuid>("device GUID writeExternal into the byte stream"),
-      readObjectRow<tDeviceGuid>("device GUID readObject"),
-      variantCloneRow<i32>("variant<i32> clone", -5),
-      variantCloneRow<u32>("variant<u32> clone", 5),
-      variantCloneRow<u64>("variant<u64> clone", u64(1, 2)),
-      variantCloneRow<f64>("variant<f64> clone", 2.5),
-      variantCloneRow<tWideString>("variant<wide string> clone", text),
-      variantReadObjectRow<i32>("variant<i32> readObject", -5),
-      variantReadObjectRow<u32>("variant<u32> readObject", 5),
-      variantReadObjectRow<u64>("variant<u64> readObject", u64(1, 2)),
-      variantReadObjectRow<f64>("variant<f64> readObject", 2.5),
-      variantReadObjectRow<tWideString>("variant<wide string> readObject", text),
-      variantInitializeRow(),
-      variantAssignmentRow(),
-      variantGetValueRow(),
-      moduleRow(),
-      lookupRow("getQelDeviceFromGuid (tSSGUID)",
-                [](tDevices& s) {
-                  getQelDeviceFromGuid(ssGuidOf(kGuidA), kGuidSelectorDevice, s.found, s.status);
-                }),
-      lookupRow("getQelDeviceFromGuid (tGUID)",
-                [](tDevices& s) {
-                  getQelDeviceFromGuid(kGuidA, kGuidSelectorDevice, s.found, s.status);
-                }),
-      getGuidRow(),
-      setGuidRow(),
-      conversionRow<i32>("convertToWideString(i32)", -5, u"-5"),
-      conversionRow<u32>("convertToWideString(u32)", 0xFFFFFFFF, u"4294967295"),
-      conversionRow<u64>("convertToWideString(u64)", u64(0xFFFFFFFF, 0xFFFFFFFF),
+      deviceGuidCloneRow(1, gives(kQelStatusOutOfMemory)),
+      writeExternalRow<tDeviceGuid>("device GUID writeExternal into the byte stream", 1,
+                                    gives(nKAPLO100::kStatusNoStorage)),
+      readObjectRow<tDeviceGuid>("device GUID readObject", 1, gives(kQelStatusOutOfMemory)),
+      variantCloneRow<i32>("variant<i32> clone", 1, gives(kQelStatusOutOfMemory), -5),
+      variantCloneRow<u32>("variant<u32> clone", 1, gives(kQelStatusOutOfMemory), 5),
+      variantCloneRow<u64>("variant<u64> clone", 1, gives(kQelStatusOutOfMemory), u64(1, 2)),
+      variantCloneRow<f64>("variant<f64> clone", 1, gives(kQelStatusOutOfMemory), 2.5),
+      variantCloneRow<tWideString>("variant<wide string> clone", 2,
+                                   gives({{1, kQelStatusOutOfMemory}, {2, 0}}), text),
+      variantReadObjectRow<i32>("variant<i32> readObject", 1, gives(kQelStatusOutOfMemory), -5),
+      variantReadObjectRow<u32>("variant<u32> readObject", 1, gives(kQelStatusOutOfMemory), 5),
+      variantReadObjectRow<u64>("variant<u64> readObject", 1, gives(kQelStatusOutOfMemory),
+                                u64(1, 2)),
+      variantReadObjectRow<f64>("variant<f64> readObject", 1, gives(kQelStatusOutOfMemory), 2.5),
+      variantReadObjectRow<tWideString>("variant<wide string> readObject", 2, valueThenStorage,
+                                        text),
+      variantInitializeRow(1, gives(0)),
+      variantAssignmentRow(1, gives(0)),
+      variantGetValueRow(1, gives(0)),
+      moduleRow(31, gives({{1, kQelStatusOutOfMemory}, {17, 0}})),
+      lookupRow("getQelDeviceFromGuid (tSSGUID)", 4, lookup, addDevices, lookUpBySSGuid),
+      lookupRow("getQelDeviceFromGuid (tGUID)", 4, lookup, addDevices, lookUpByGuid),
+      lookupRow("getQelDeviceFromGuid with a warning held", 7,
+                gives({{1, kStatusContainerFailure}, {3, 6}}).whenComplete(6), addDevicesWarned,
+                lookUpByGuid),
+      getGuidRow(1, gives(kQelStatusOutOfMemory)),
+      setGuidRow(1, gives(kQelStatusOutOfMemory)),
+      conversionRow<i32>("convertToWideString(i32)", 2, storage, -5, u"-5"),
+      conversionRow<u32>("convertToWideString(u32)", 2, storage, 0xFFFFFFFF, u"4294967295"),
+      conversionRow<u64>("convertToWideString(u64)", 2, storage, u64(0xFFFFFFFF, 0xFFFFFFFF),
                          u"18446744073709551615"),
-      conversionRow<f64>("convertToWideString(f64)", 1.5, u"1.5000000000000000e+00"),
-      narrowConversionRow(),
+      conversionRow<f64>("convertToWideString(f64)", 2, storage, 1.5, u"1.5000000000000000e+00"),
+      narrowConversionRow(1, storage),
   };
 }
 

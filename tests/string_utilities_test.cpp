@@ -161,40 +161,6 @@ TEST(ConvertToWideString, F64TextHasTheFixedShape) {
   EXPECT_EQ(unitsOf(wide), u"5.0000000000000000e+00");
 }
 
-// Each allocation of the conversion fails in turn: the temporary 8-bit string first, then the
-// wide string. The code is -50352, named by the step that saw the failure, the returned string
-// is empty and carries the wide string's flag, and nothing stays allocated.
-TEST(ConvertToWideString, StorageFailures) {
-  struct tCase {
-    u32 failingAllocation;
-    const char* reportedBy;
-    bool flagged;
-  };
-  const tCase cases[] = {{1, "stringUtilities", false}, {2, "_utilities", true}};
-  for (const tCase& c : cases) {
-    const i32 liveAtStart = qelTestLiveAllocations();
-    {
-      tStatus2 status;
-      qelTestFailAllocation(c.failingAllocation, false);
-      const tWideString wide = convertToWideString(u64(1234567), status);
-      EXPECT_TRUE(qelTestInjectedFailureReached());
-      qelTestStopFailingAllocations();
-      EXPECT_EQ(status.getCode(), kStatusContainerFailure) << c.failingAllocation;
-      ASSERT_NE(status.getImplementationObject(), nullptr);
-      EXPECT_STREQ(status.getImplementationObject()->component, "zudirod");
-      EXPECT_STREQ(status.getImplementationObject()->file, c.reportedBy);
-      EXPECT_TRUE(wide.empty());
-      EXPECT_EQ(wide.failed(), c.flagged) << c.failingAllocation;
-    }
-    EXPECT_EQ(qelTestLiveAllocations(), liveAtStart) << c.failingAllocation;
-  }
-
-  // With a third allocation armed the conversion needs only two and succeeds.
-  qelTestFailAllocation(3, false);
-  EXPECT_TRUE(convertsTo(u64(1234567), "1234567"));
-  qelTestStopFailingAllocations();
-}
-
 TEST(ConvertToWideString, RunsWhateverTheStatusHolds) {
   tStatus2 status;
   status.setCode(-7, "other", "elsewhere", 1);

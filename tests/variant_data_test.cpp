@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "allocationSweep.h"
 #include "componentStrings.h"
 #include "iVariantData.h"
 #include "kaplo/byte_stream.h"
@@ -214,17 +213,6 @@ TYPED_TEST(VariantTypedTest, CloneIsANewEqualObjectOfTheSameClass) {
   copy->getClass(status).deleteInstance(clone, status);
   EXPECT_EQ(status, 0);
   expectClonesNothingUnderNegativeStatus(source, -6);
-}
-
-TYPED_TEST(VariantTypedTest, CloneSurvivesEveryAllocationFailing) {
-  typedef typename TestFixture::tS tS;
-  typename TestFixture::tValue source;
-  source.initialize(tS::first());
-  // A copy is either whole or says that its string got no storage.
-  expectCloneSurvivesEveryAllocationFailing(source,
-                                            [&](const typename TestFixture::tValue& copy, i32) {
-                                              EXPECT_TRUE(copy.storageFailed() || copy == source);
-                                            });
 }
 
 TYPED_TEST(VariantTypedTest, RoundTripThroughTheBrokerByteStream) {

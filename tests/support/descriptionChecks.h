@@ -1,8 +1,7 @@
 // Checks that hold for tGenericStatusDescription and tGenericStatusDescriptionWithF64 alike:
-// assignment, copies and reads with every allocation failing in turn, round trips through the
-// broker's byte streams, truncated streams and reads under a negative status. tDescription names
-// the class under test; `contents` turns a description into plain values that gtest compares and
-// prints.
+// assignment, round trips through the broker's byte streams, truncated streams and reads under a
+// negative status. tDescription names the class under test; `contents` turns a description into
+// plain values that gtest compares and prints.
 #ifndef ZUDIROD_TESTS_DESCRIPTION_CHECKS_H_
 #define ZUDIROD_TESTS_DESCRIPTION_CHECKS_H_
 
@@ -11,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "allocationSweep.h"
 #include "descriptionFixtures.h"
 #include "halvek/status.h"
 #include "kaplo/byte_stream.h"
@@ -35,39 +33,6 @@ inline std::vector<tStreamCall> statusCalls(const nHALVEK100::tStatus2& record) 
   i32 status = 0;
   record.writeExternal(writer, status);
   return writer.calls;
-}
-
-// Copies `source` by construction, and by assignment over a copy of `target`, with each
-// allocation failing in turn: a copy that meets the failure reports -50352, one that does not
-// equals the source. `afterAssignment` gets the assigned target once storage is back.
-template <class tDescription, class tSource, class tAfterAssignment>
-void expectCopiesSurviveEveryAllocationFailing(const tSource& source, const tSource& target,
-                                               const tAfterAssignment& afterAssignment) {
-  const auto check = [&](const tDescription& result, bool reached) {
-    if (reached) {
-      EXPECT_EQ(result.getStatus().getCode(), nVELDRA100::kStatusContainerFailure);
-    } else {
-      EXPECT_EQ(result == source, 1u);
-    }
-  };
-  {
-    SCOPED_TRACE("construction");
-    failEachAllocationInTurn([&](tAllocationFailure& failure) {
-      failure.arm();
-      const tDescription copy(source);
-      check(copy, failure.disarm());
-    });
-  }
-  {
-    SCOPED_TRACE("assignment");
-    failEachAllocationInTurn([&](tAllocationFailure& failure) {
-      tSource assigned = target;
-      failure.arm();
-      assigned = source;
-      check(assigned, failure.disarm());
-      afterAssignment(assigned);
-    });
-  }
 }
 
 // A case of assignment: the status codes the target and the source hold, whether the target
@@ -135,26 +100,6 @@ void expectEveryTruncationFails(const std::vector<u8>& bytes) {
     d.readExternal(reader, status);
     EXPECT_LT(status, 0);
   }
-}
-
-// Reads `source`'s bytes into a new tDescription with each allocation failing in turn: a read
-// that meets the failure reports -50352, one that does not succeeds and equals `source`.
-template <class tDescription, class tSource>
-void expectReadSurvivesEveryAllocationFailing(const tSource& source) {
-  const std::vector<u8> bytes = streamBytesOf(source);
-  failEachAllocationInTurn([&](tAllocationFailure& failure) {
-    tDescription d;
-    nKAPLO100::tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
-    i32 status = 0;
-    failure.arm();
-    d.readExternal(reader, status);
-    if (failure.disarm()) {
-      EXPECT_EQ(d.getStatus().getCode(), nVELDRA100::kStatusContainerFailure);
-    } else {
-      EXPECT_EQ(status, 0);
-      EXPECT_EQ(d == source, 1u);
-    }
-  });
 }
 
 }  // namespace zudirodTest
