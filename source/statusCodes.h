@@ -10,6 +10,9 @@ namespace nVELDRA100 {
 
 // A container of a description, or a list the component copies, got no storage.
 constexpr i32 kStatusContainerFailure = -50352;
+// A generic description read from a stream holds control elements that do not account exactly
+// for its values: a data type it cannot hold, or counts over or under what its vectors hold.
+constexpr i32 kStatusInconsistentContent = -50353;
 // A device operation was given no device.
 constexpr i32 kStatusNullDevice = -50004;
 // A device returned no GUID attribute record and reported no error.

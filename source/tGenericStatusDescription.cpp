@@ -4,8 +4,11 @@
 #include <utility>
 
 #include "_utilities.h"
+#include "objectCast.h"
 #include "report.h"
+#include "tGenericStatusDescriptionWithF64.h"
 #include "tWideStringSink.h"
+#include "valueAccounting.h"
 
 namespace nVELDRA100 {
 
@@ -385,6 +388,12 @@ void tGenericStatusDescription::writeExternal(nKAPLO100::iObjectWriter& writer, 
 
 void tGenericStatusDescription::readExternal(nKAPLO100::iObjectReader& reader, i32& status) {
   if (status < 0) return;
+  _readBaseForm(reader, status);
+  _concludeRead(status, nullptr);
+}
+
+void tGenericStatusDescription::_readBaseForm(nKAPLO100::iObjectReader& reader, i32& status) {
+  if (status < 0) return;
   readElements(reader, status, i32s_, [&] { return reader.readI32(status); });
   readElements(reader, status, u32s_, [&] { return reader.readU32(status); });
   readElements(reader, status, u64s_, [&] { return reader.readU64(status); });
@@ -417,6 +426,19 @@ void tGenericStatusDescription::readExternal(nKAPLO100::iObjectReader& reader, i
   }
 }
 
+// A read that failed part-way would leave the vectors read so far beside what the others held
+// before: the description goes back to empty instead (a container that ran short still reports
+// it). A read that succeeded must describe its values exactly, or the description cannot be
+// walked; the stream came from outside, so that is checked here once.
+void tGenericStatusDescription::_concludeRead(i32 status, const u32* f64Count) {
+  if (status < 0) {
+    clear();
+    _checkInternalSTLStatus();
+  } else if (isValid() && !controlAccountsForValues(*this, f64Count)) {
+    status_.setCode(kStatusInconsistentContent, kComponentName, kSourceFile, __LINE__);
+  }
+}
+
 u32 tGenericStatusDescription::operator==(const tGenericStatusDescription& other) const {
   if (!isValid()) return other.isValid() ? 0 : 1;
   if (!other.isValid()) return 0;
@@ -436,7 +458,7 @@ tGenericStatusDescription& tGenericStatusDescription::operator=(
     u64s_ = source.u64s_;
     guids_ = source.guids_;
     wideStrings_ = source.wideStrings_;
-    control_ = source.control_;
+    _assignControl(source);
     _checkInternalSTLStatus();
     if (!stringsComplete(wideStrings_, source.wideStrings_)) {
       status_.setCode(kStatusContainerFailure, kComponentName, kSourceFile, __LINE__);
@@ -445,6 +467,22 @@ tGenericStatusDescription& tGenericStatusDescription::operator=(
   status_.mergeFrom(source.status_);
   nKAPLO100::tObject::operator=(source);
   return *this;
+}
+
+// The f64 values belong to tGenericStatusDescriptionWithF64, but either class may be assigned
+// through this one's static type: an f64 target takes the source's f64 values (none from a plain
+// source), and a plain target, which has nowhere to keep them, takes no f64 element.
+void tGenericStatusDescription::_assignControl(const tGenericStatusDescription& source) {
+  if (auto* f64Target = objectCast<tGenericStatusDescriptionWithF64>(this)) {
+    f64Target->_assignF64Values(objectCast<tGenericStatusDescriptionWithF64>(&source));
+    control_ = source.control_;
+    return;
+  }
+  control_.clear();
+  if (!control_.reserve(source.control_.size())) return;
+  for (const _tUsageAndDataType& element : source.control_) {
+    if (element.dataType != kDataTypeF64) control_.push_back(element);
+  }
 }
 
 void tGenericStatusDescription::clear() {

@@ -4,7 +4,10 @@
 // one element (usage, data type, count) per recording call, in call order. Walking the control
 // vector and taking from each value vector the number of entries an element's data type calls
 // for (count, count + 1 for kDataTypeEnumAttrValue, none for kDataTypeNone) yields exactly the
-// values, in order, for as long as the description is valid.
+// values, in order, for as long as the description is valid, whatever changed it: a stream whose
+// control elements do not account for its values reads as invalid (kStatusInconsistentContent),
+// a read that fails leaves the description empty, and an f64 description assigned through this
+// class's static type keeps its f64 values in step with their elements.
 //
 // The description carries its own status record. Every failure of its own operations lands
 // there by the status merge rule; a container that got no storage is reported as
@@ -114,7 +117,8 @@ class ZUDIROD_EXPORT tGenericStatusDescription : public nHALVEK100::iStatus2Desc
   u32 isValid() const { return status_.getCode() < 0 ? 0 : 1; }
 
   // The externalized form: each value vector as a count and its values, the control vector,
-  // then the status record.
+  // then the status record. A read that fails (`status` negative) leaves the description empty
+  // and valid.
   void writeExternal(nKAPLO100::iObjectWriter& writer, i32& status) const override;
   void readExternal(nKAPLO100::iObjectReader& reader, i32& status) override;
 
@@ -125,6 +129,14 @@ class ZUDIROD_EXPORT tGenericStatusDescription : public nHALVEK100::iStatus2Desc
   void _addAttributeNameBeforeCorrespondingValue(i32 attributeID);
   // Reports kStatusContainerFailure for every container whose failure flag is set.
   void _checkInternalSTLStatus();
+
+  // Fields 1 to 13 of the stream form and the container check; readExternal and the f64
+  // class's readExternal then conclude the read.
+  void _readBaseForm(nKAPLO100::iObjectReader& reader, i32& status);
+  // Empties a description whose read failed (`status` negative); marks a read one whose
+  // control elements do not account for its values invalid with kStatusInconsistentContent.
+  // `f64Count` is the number of f64 values read, or null for a description without them.
+  void _concludeRead(i32 status, const u32* f64Count);
 
   nHALVEK100::tStatus2 status_;
 
@@ -147,6 +159,8 @@ class ZUDIROD_EXPORT tGenericStatusDescription : public nHALVEK100::iStatus2Desc
   bool _checkWorkingCopy(const tWideStringVector& copy, const tWideStringVector& source);
   // Moves the (already cleaned) strings in and checks the wide-string vector.
   void _appendCleanedStrings(tWideStringVector& cleaned);
+  // Takes the source's control elements, keeping them true to the f64 values the target holds.
+  void _assignControl(const tGenericStatusDescription& source);
 
   tUsageAndDataTypeVector control_;
   tI32Vector i32s_;

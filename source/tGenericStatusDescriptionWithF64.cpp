@@ -84,8 +84,9 @@ void tGenericStatusDescriptionWithF64::writeExternal(nKAPLO100::iObjectWriter& w
 }
 
 // The values are appended as they arrive, so storage grows only with what the stream really
-// holds. The f64 vector is checked again after the base has read its status record from the
-// stream, so that a shortage here is not overwritten by the record read.
+// holds. The f64 vector is checked again once the base has read its status record from the
+// stream, so that a shortage here is not overwritten by the record read and is reported before
+// the values are accounted for; and once more after a failed read has emptied the description.
 void tGenericStatusDescriptionWithF64::readExternal(nKAPLO100::iObjectReader& reader, i32& status) {
   if (status < 0) return;
   const u32 count = reader.readU32(status);
@@ -95,7 +96,10 @@ void tGenericStatusDescriptionWithF64::readExternal(nKAPLO100::iObjectReader& re
     if (status < 0 || !f64s_.push_back(value)) break;
   }
   checkContainer(f64s_, status_, kSourceFile, __LINE__);
-  tGenericStatusDescription::readExternal(reader, status);
+  _readBaseForm(reader, status);
+  checkContainer(f64s_, status_, kSourceFile, __LINE__);
+  const u32 f64Count = f64s_.size();
+  _concludeRead(status, &f64Count);
   checkContainer(f64s_, status_, kSourceFile, __LINE__);
 }
 
@@ -105,13 +109,23 @@ u32 tGenericStatusDescriptionWithF64::operator==(
   return tGenericStatusDescription::operator==(other);
 }
 
+// The base's assignment takes the f64 values too (_assignF64Values), so that they travel
+// whichever static type the assignment goes through.
 tGenericStatusDescriptionWithF64& tGenericStatusDescriptionWithF64::operator=(
     const tGenericStatusDescriptionWithF64& source) {
   if (this == &source || !source.isValid()) return *this;
-  f64s_ = source.f64s_;
-  checkContainer(f64s_, status_, kSourceFile, __LINE__);
   tGenericStatusDescription::operator=(source);
   return *this;
+}
+
+void tGenericStatusDescriptionWithF64::_assignF64Values(
+    const tGenericStatusDescriptionWithF64* source) {
+  if (source != nullptr) {
+    f64s_ = source->f64s_;
+  } else {
+    f64s_.clear();
+  }
+  checkContainer(f64s_, status_, kSourceFile, __LINE__);
 }
 
 void tGenericStatusDescriptionWithF64::clear() {

@@ -28,7 +28,9 @@ class ZUDIROD_EXPORT tGenericStatusDescriptionWithF64 : public tGenericStatusDes
   tGenericStatusDescriptionWithF64(const tGenericStatusDescriptionWithF64& source);
   ~tGenericStatusDescriptionWithF64() override;
 
-  // Takes `source` whole when it is valid; an invalid source changes nothing.
+  // Takes `source` whole when it is valid; an invalid source changes nothing. Assigned through
+  // the base's static type, the description takes the f64 values of an f64 source and drops its
+  // own for a plain one.
   tGenericStatusDescriptionWithF64& operator=(const tGenericStatusDescriptionWithF64& source);
   // 1 when the f64 values are equal and the base compares equal; else 0.
   u32 operator==(const tGenericStatusDescriptionWithF64& other) const;
@@ -53,6 +55,11 @@ class ZUDIROD_EXPORT tGenericStatusDescriptionWithF64 : public tGenericStatusDes
   void _checkInternalSTLStatus();
 
  private:
+  friend class tGenericStatusDescription;
+
+  // The f64 part of an assignment: `source`'s f64 values, or none when the source has none
+  // (null). Checks the f64 vector.
+  void _assignF64Values(const tGenericStatusDescriptionWithF64* source);
   // Appends the values (all or none) and checks the f64 vector.
   void _appendF64Values(const tF64Vector& values);
 

@@ -84,11 +84,12 @@ TEST_F(GenericDescriptionStreamTest, NegativeStatusWritesNothing) {
 TEST_F(GenericDescriptionStreamTest, ReadTakesStreamAsIs) {
   nHALVEK100::tStatus2 warning;
   warning.setCode(9, "zudirod", "elsewhere", 12);
-  // Tabs and line feeds stay, and neither data types nor counts are checked against the values.
+  // Tabs and line feeds stay, and usage codes are taken unexamined.
   const tCalls script =
       concat({tStreamCall::u32(1), tStreamCall::i32(4), tStreamCall::u32(0), tStreamCall::u32(0),
               tStreamCall::u32(0), tStreamCall::u32(1), tStreamCall::wide(u"a\tb\nc"),
-              tStreamCall::u32(1), tStreamCall::i32(5), tStreamCall::i32(77), tStreamCall::u32(9)},
+              tStreamCall::u32(2), tStreamCall::i32(-5), tStreamCall::i32(0), tStreamCall::u32(1),
+              tStreamCall::i32(77), tStreamCall::i32(4), tStreamCall::u32(1)},
              statusCalls(warning));
   tDescription d;
   fillRich(d);
@@ -98,7 +99,7 @@ TEST_F(GenericDescriptionStreamTest, ReadTakesStreamAsIs) {
   d.readExternal(reader, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(reader.remaining(), 0u);
-  EXPECT_EQ(contentsOf(d), (tContents{{{5, 77, 9}}, {4}, {}, {}, {}, {u"a\tb\nc"}}));
+  EXPECT_EQ(contentsOf(d), (tContents{{{-5, 0, 1}, {77, 4, 1}}, {4}, {}, {}, {}, {u"a\tb\nc"}}));
   EXPECT_EQ(d.getStatus().getCode(), 9);
   EXPECT_EQ(d.isValid(), 1u);
 }
@@ -112,38 +113,31 @@ TEST_F(GenericDescriptionStreamTest, NegativeStatusReadsNothing) {
   expectNegativeStatusReadsNothing(source, d, 5, contentsOf);
 }
 
-// A read that fails part way. Failing before the wide strings, it leaves them as they were;
-// failing inside them, it keeps only the strings read before the failure and stores nothing of
-// the failed read.
-TEST_F(GenericDescriptionStreamTest, FailedReadKeepsOrStopsTheWideStrings) {
-  tDescription rich;
-  fillRich(rich);
-  const std::vector<std::u16string> richStrings = contentsOf(rich).strings;
-  ASSERT_FALSE(richStrings.empty());
-  struct tCase {
+// A read that fails part way leaves the description empty and valid, the failure in the
+// caller's status: never the values read so far beside what the description held before.
+TEST_F(GenericDescriptionStreamTest, FailedReadLeavesTheDescriptionEmpty) {
+  const struct {
     const char* name;
     tCalls script;
-    tContents expected;
-  };
-  const tCase cases[] = {
+  } cases[] = {
       {"failing in the GUIDs",
        {tStreamCall::u32(1), tStreamCall::i32(4), tStreamCall::u32(0), tStreamCall::u32(0),
-        tStreamCall::u32(1), tStreamCall::i32(9)},
-       {{}, {4}, {}, {}, {}, richStrings}},
+        tStreamCall::u32(1), tStreamCall::i32(9)}},
       {"failing at the second string",
        concat(zeroCounts(4),
-              {tStreamCall::u32(2), tStreamCall::wide(u"kept"), tStreamCall::i32(5)}),
-       {{}, {}, {}, {}, {}, {u"kept"}}},
+              {tStreamCall::u32(2), tStreamCall::wide(u"kept"), tStreamCall::i32(5)})},
   };
-  for (const tCase& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     tDescription d;
     fillRich(d);
+    d.hold(6);
     tScriptedReader reader(c.script);
     i32 status = 0;
     d.readExternal(reader, status);
     EXPECT_EQ(status, tScriptedReader::kScriptMismatch);
-    EXPECT_EQ(contentsOf(d), c.expected);
+    EXPECT_EQ(contentsOf(d), tContents());
+    EXPECT_EQ(d.getStatus().getCode(), 0);
   }
 }
 

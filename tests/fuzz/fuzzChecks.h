@@ -22,6 +22,7 @@
 #include "tGenericStatusDescription.h"
 #include "tString.h"
 #include "tVariantAttributeData.h"
+#include "valueWalk.h"
 
 #define FUZZ_CHECK(condition)                                                            \
   do {                                                                                   \
@@ -65,6 +66,15 @@ inline void destroyThroughClass(nKAPLO100::tObject* object) {
   i32 status = 0;
   object->getClass(status).deleteInstance(object, status);
   FUZZ_CHECK(status == 0);
+}
+
+// A generic description that says it is valid must be walkable exactly: its control elements
+// account for its values, whatever stream it came from.
+inline void checkWalkable(const nKAPLO100::tObject& object) {
+  if (const auto* generic =
+          nVELDRA100::objectCast<nVELDRA100::tGenericStatusDescription>(&object)) {
+    FUZZ_CHECK(zudirodTest::validOnlyIfWalkable(*generic));
+  }
 }
 
 // Equality as the class defines it, asked only of objects that equal themselves: a NaN, or a

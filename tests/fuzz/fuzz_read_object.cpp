@@ -6,7 +6,7 @@
 // An object that reads back without error must write out again, repeating the bytes it was read
 // from up to what its reader normalises, and that stream must read back to an object of the
 // same class that writes the identical bytes and, where the class defines equality, compares
-// equal.
+// equal. A generic description among them that says it is valid must be walkable exactly.
 #include <cstddef>
 #include <cstdint>
 
@@ -70,6 +70,7 @@ void checkReadObject(const tBytes& stream) {
     return;
   }
   FUZZ_CHECK(status >= 0);
+  checkWalkable(*first);
   const tBytes written = objectForm(*first);
   checkRepeatsInput(stream.data(), stream.size() - remaining, written,
                     repeatedLength(*first, written.size(), true));

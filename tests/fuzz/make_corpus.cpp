@@ -5,7 +5,8 @@
 // fills <directory>/<target>/ for every target. Each description goes in as its readExternal
 // stream; for fuzz_read_object, every description and value goes in both as the stream
 // writeObject makes of it and as its body alone (the body and the end tag), the form that
-// target reads after each registered class name. The tokenizer gets texts of every kind of
+// target reads after each registered class name; fuzz_dump gets the stream writeObject makes,
+// and objects nested as deep as the broker allows. The tokenizer gets texts of every kind of
 // token.
 #include <cmath>
 #include <cstdio>
@@ -65,7 +66,9 @@ tBytes objectStream(const char* name, const tBytes& body) {
 }
 
 void addObjectSeeds(const char* className, const std::string& name, const tBytes& body) {
-  writeFile("fuzz_read_object", name + ".object", objectStream(className, body));
+  const tBytes object = objectStream(className, body);
+  writeFile("fuzz_read_object", name + ".object", object);
+  writeFile("fuzz_dump", name, object);
   tBytes closed = body;
   closed.push_back(nKAPLO100::kTagObjectEnd);
   writeFile("fuzz_read_object", name + ".body", closed);
@@ -143,6 +146,27 @@ void addStreamOnlyStrings(const std::string& target, const std::string& name, bo
                  name, body);
 }
 
+// A stream whose one control element claims 1000 i32 values where one is held: it reads without
+// error, but the description it gives must say it is invalid.
+void addUnaccountedValues(const std::string& target, const std::string& name, bool withF64s) {
+  tByteStreamWriter writer;
+  i32 status = 0;
+  if (withF64s) writer.writeU32(0, status);
+  writer.writeU32(1, status);
+  writer.writeI32(5, status);
+  for (int i = 0; i < 4; ++i) writer.writeU32(0, status);
+  writer.writeU32(1, status);
+  writer.writeI32(1, status);
+  writer.writeI32(kDataTypeI32, status);
+  writer.writeU32(1000, status);
+  nHALVEK100::tStatus2().writeExternal(writer, status);
+  const tBytes body(writer.data(), writer.data() + writer.size());
+  writeFile(target, name, body);
+  addObjectSeeds(withF64s ? tGenericStatusDescriptionWithF64::___registeredName
+                          : tGenericStatusDescription::___registeredName,
+                 name, body);
+}
+
 void addGenericSeeds() {
   const std::string target = "fuzz_read_external_generic";
   addDescription(target, "generic-empty", tGenericStatusDescription());
@@ -154,6 +178,7 @@ void addGenericSeeds() {
   makeInvalid(invalid);
   addDescription(target, "generic-invalid", invalid);
   addStreamOnlyStrings(target, "generic-tabs", false);
+  addUnaccountedValues(target, "generic-unaccounted", false);
 }
 
 void addF64Seeds() {
@@ -171,6 +196,7 @@ void addF64Seeds() {
   makeInvalid(invalid);
   addDescription(target, "f64-invalid", invalid);
   addStreamOnlyStrings(target, "f64-tabs", true);
+  addUnaccountedValues(target, "f64-unaccounted", true);
 }
 
 void addDeviceGuidSeeds() {
@@ -239,6 +265,44 @@ void addVariantSeeds() {
                  bodyOf(tVariantAttributeData<i32>()));
 }
 
+void append(tBytes& bytes, const tBytes& more) {
+  bytes.insert(bytes.end(), more.begin(), more.end());
+}
+
+tBytes bytesOf(const tByteStreamWriter& writer) {
+  return tBytes(writer.data(), writer.data() + writer.size());
+}
+
+// Objects nested as deep as the broker allows, for the dump: conflicting-attributes
+// descriptions, each the value object of the one entry of the next (the dump takes an object of
+// any class there), around an object of another class whose raw values give the most output
+// per byte at that depth: empty objects of a one-byte class name, and a scalar of each short
+// kind. No class writes such a stream; it is the dump's worst case for the size of its output.
+void addDeepNestingSeed() {
+  tByteStreamWriter scalars;
+  i32 status = 0;
+  scalars.writeU32(7, status);
+  scalars.writeWideString(u"", 0, status);
+  tBytes raw = bytesOf(scalars);
+  for (int i = 0; i < 3000; ++i) append(raw, objectStream("x", tBytes()));
+  tBytes nested = objectStream("other::tDeepest", raw);
+  // The innermost object and its children take the last two of the broker's levels.
+  for (u32 level = 2; level < nKAPLO100::kMaxObjectNesting; ++level) {
+    tByteStreamWriter entry;
+    entry.writeU32(1, status);
+    entry.writeI32(static_cast<i32>(0x1150 + level), status);
+    entry.writeU32(1, status);
+    tBytes body = bytesOf(entry);
+    append(body, nested);
+    tByteStreamWriter record;
+    nHALVEK100::tStatus2().writeExternal(record, status);
+    append(body, bytesOf(record));
+    nested = objectStream(tConflictingAttributesStatusDescription::___registeredName, body);
+  }
+  if (status != 0) std::fprintf(stderr, "writing the nested seed failed with %d\n", status);
+  writeFile("fuzz_dump", "nested-deepest", nested);
+}
+
 void addTokenizerSeeds() {
   const char* const texts[] = {
       "",
@@ -271,6 +335,7 @@ int main(int argc, char** argv) {
   addDeviceGuidSeeds();
   addConflictingSeeds();
   addVariantSeeds();
+  addDeepNestingSeed();
   addTokenizerSeeds();
   return 0;
 }

@@ -1,8 +1,9 @@
 // The check shared by the readExternal fuzz targets: the input is read with a description's
 // readExternal through the broker's byte reader, once into a new description and once into one
-// that already holds content. A read that succeeds must leave both with the same stream form,
-// which repeats the bytes read (up to what the reader normalises) and reads back to an equal
-// description that writes the identical bytes.
+// that already holds content. Whether the read succeeds or fails, both end with the same stream
+// form, and a generic description that says it is valid can be walked exactly. A read that
+// succeeds must leave a stream form that repeats the bytes read (up to what the reader
+// normalises) and reads back to an equal description that writes the identical bytes.
 #ifndef ZUDIROD_TESTS_FUZZ_READEXTERNALCHECK_H_
 #define ZUDIROD_TESTS_FUZZ_READEXTERNALCHECK_H_
 
@@ -33,11 +34,13 @@ void checkReadExternal(const u8* data, std::size_t size, tPrefill prefill) {
   tDescription filled;
   prefill(filled);
   FUZZ_CHECK(readInto(filled, data, size) == status);
+  checkWalkable(fresh);
+  checkWalkable(filled);
+  const tBytes first = externalForm(fresh);
+  FUZZ_CHECK(externalForm(filled) == first);
   if (status < 0) return;
 
-  const tBytes first = externalForm(fresh);
   checkRepeatsInput(data, consumed, first, repeatedLength(fresh, first.size(), false));
-  FUZZ_CHECK(externalForm(filled) == first);
   tDescription again;
   nKAPLO100::tByteStreamReader reader(first.data(), static_cast<u32>(first.size()));
   i32 againStatus = 0;
