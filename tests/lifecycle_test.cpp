@@ -210,6 +210,21 @@ TEST_F(ModuleEntryTest, AttachLogsBeforeEachPhaseAndDetachAfter) {
   for (u32 i = 0; i < 4; ++i) expectLoggedCall(i, phases[i], &recordingDispatcher);
 }
 
+// A program's own detach followed by the loader's at exit: the second finds nothing to undo, and
+// an attach after it runs every phase again.
+TEST_F(ModuleEntryTest, SecondDetachDoesNothingAndAttachAfterItRunsAgain) {
+  ASSERT_TRUE(runModuleEntry(flags_, nVELDRA100::kReasonProcessAttach, &recordingDispatcher));
+  ASSERT_TRUE(runModuleEntry(flags_, nVELDRA100::kReasonProcessDetach, &recordingDispatcher));
+  gTimeline.clear();
+  EXPECT_TRUE(runModuleEntry(flags_, nVELDRA100::kReasonProcessDetach, &recordingDispatcher));
+  EXPECT_TRUE(gTimeline.empty());
+  EXPECT_EQ(qelTestEventLogCallCount(), 4u);
+  EXPECT_TRUE(runModuleEntry(flags_, nVELDRA100::kReasonProcessAttach, &recordingDispatcher));
+  EXPECT_TRUE(runModuleEntry(flags_, nVELDRA100::kReasonProcessDetach, &recordingDispatcher));
+  EXPECT_EQ(gTimeline, (Journal{"log 0", "phase 0", "log 2", "phase 2", "phase 3", "log 3",
+                                "phase 1", "log 1"}));
+}
+
 TEST_F(ModuleEntryTest, DetachWithoutAttachDoesNothing) {
   EXPECT_TRUE(runModuleEntry(flags_, nVELDRA100::kReasonProcessDetach, &recordingDispatcher));
   EXPECT_TRUE(gTimeline.empty());
@@ -365,6 +380,25 @@ TEST_F(ModuleTest, EntryRoutineDrivesSsMain) {
   EXPECT_EQ(gCountAtLog[1], 2);
   EXPECT_EQ(gCountAtLog[2], 2);
   EXPECT_EQ(gCountAtLog[3], 1);
+}
+
+// The detach the module's header offers a program, then the loader's own: the state is torn down
+// once, the count stays at 0, and the attach after them builds it again.
+TEST_F(ModuleTest, SecondDetachLeavesTheCountAndAttachRegistersAgain) {
+  tearDownLoad();
+  ASSERT_TRUE(zudirodModuleEntry(nullptr, nVELDRA100::kReasonProcessAttach, nullptr));
+  ASSERT_EQ(registeredNames(), registeredAtStart_);
+  qelTestResetEventLog();
+  for (int detach = 0; detach < 2; ++detach) {
+    SCOPED_TRACE(testing::Message() << "detach " << detach + 1);
+    EXPECT_TRUE(zudirodModuleEntry(nullptr, nVELDRA100::kReasonProcessDetach, nullptr));
+    EXPECT_EQ(moduleCount(), 0);
+    EXPECT_EQ(qelTestEventLogCallCount(), 2u);
+    expectUnloaded();
+  }
+  EXPECT_TRUE(zudirodModuleEntry(nullptr, nVELDRA100::kReasonProcessAttach, nullptr));
+  EXPECT_EQ(moduleCount(), 1);
+  EXPECT_EQ(registeredNames(), registeredAtStart_);
 }
 
 TEST_F(ModuleTest, TwoBuildsTwoTeardownsTearDownOnceAtTheSecond) {

@@ -120,6 +120,42 @@ TEST_F(ModuleLoadTest, LoadRegistersAndUnloadWithdrawsEverything) {
   }
 }
 
+typedef bool (*tModuleEntry)(void*, u32, void*);
+constexpr u32 kReasonProcessDetach = 0;
+constexpr u32 kReasonProcessAttach = 1;
+
+// The detach zudirodModule.h offers a program, and then the loader's own at unload: only the
+// first tears down. An attach between a program's detach and the unload registers again.
+TEST_F(ModuleLoadTest, LoaderDetachAfterTheProgramsOwnUndoesNothingTwice) {
+  const u32 before = static_cast<u32>(namesBefore_.size());
+  for (bool attachAgain : {false, true}) {
+    SCOPED_TRACE(attachAgain ? "attach between" : "detach only");
+    qelTestResetEventLog();
+    tModule module = loadModule();
+    ASSERT_NE(module, nullptr);
+    auto entry = reinterpret_cast<tModuleEntry>(findSymbol(module, "zudirodModuleEntry"));
+    ASSERT_NE(entry, nullptr);
+
+    EXPECT_TRUE(entry(nullptr, kReasonProcessDetach, nullptr));
+    EXPECT_EQ(registeredNames(), namesBefore_);
+    EXPECT_TRUE(entry(nullptr, kReasonProcessDetach, nullptr));
+    EXPECT_EQ(loggedPhases(), (std::vector<i32>{0, 2, 3, 1}));
+    std::vector<i32> phases = {0, 2, 3, 1};
+    if (attachAgain) {
+      EXPECT_TRUE(entry(nullptr, kReasonProcessAttach, nullptr));
+      EXPECT_EQ(registeredNames().size(), before + kModuleClassCount);
+      i32 status = 0;
+      nKAPLO100::tClass::forName("nVELDRA100::tGenericStatusDescription", status);
+      EXPECT_EQ(status, 0) << "the attach after two detaches registered nothing";
+      phases.insert(phases.end(), {0, 2, 3, 1});
+    }
+    ASSERT_TRUE(unloadModule(module));
+    EXPECT_EQ(loggedPhases(), phases);
+    EXPECT_EQ(registeredNames(), namesBefore_);
+    EXPECT_EQ(qelTestLiveAllocations(), liveBefore_);
+  }
+}
+
 TEST_F(ModuleLoadTest, MisfittingDependencyIsTracedAndTheLoadGoesOn) {
   qelTestSetVersion(tSSVersion(0x01C0C000), tSSVersion(0x01B2C000));  // wholly newer than wanted
   halvekTestCaptureTrace(true);

@@ -43,12 +43,16 @@ bool attachProcess(tModuleEntryFlags& flags, tPackageEntryFunction dispatcher) {
   return true;
 }
 
-void detachProcess(const tModuleEntryFlags& flags, tPackageEntryFunction dispatcher) {
+// Each flag is cleared as its phase is undone, so that a second detach (a program's own, then
+// the loader's at exit) finds nothing left to undo and leaves the count where the first left it.
+void detachProcess(tModuleEntryFlags& flags, tPackageEntryFunction dispatcher) {
   if (flags.phase2Done != 0) {
+    flags.phase2Done = 0;
     dispatcher(3);
     logPhase(3, dispatcher);
   }
   if (flags.phase0Done != 0) {
+    flags.phase0Done = 0;
     dispatcher(1);
     logPhase(1, dispatcher);
   }

@@ -4,7 +4,8 @@
 // Process attach clears both flags, logs phase 0 and dispatches it, sets the phase-0 flag, logs
 // phase 2 and dispatches it, and sets the phase-2 flag. A negative dispatch result fails the
 // attach at once. Process detach dispatches phase 3 and then logs it if the phase-2 flag is set,
-// then dispatches phase 1 and logs it if the phase-0 flag is set. Thread attach dispatches phase
+// then dispatches phase 1 and logs it if the phase-0 flag is set, clearing each flag as it goes:
+// a second detach without an attach between does nothing. Thread attach dispatches phase
 // 4 and fails on a negative result; thread detach dispatches phase 5. Every other reason does
 // nothing. At attach the log comes before its phase, at detach after it.
 //

@@ -6,7 +6,8 @@
 // constructor and destructor call it with process attach and detach. A client never needs to
 // call either; a program that must take the module's static state down before it exits (the
 // loader cannot unmap a library the program links against) calls the entry routine with
-// kReasonProcessDetach, as the loader would.
+// kReasonProcessDetach, as the loader would. The loader's own detach after it then does nothing,
+// and a process attach after either builds the state again.
 #ifndef ZUDIROD_ZUDIRODMODULE_H_
 #define ZUDIROD_ZUDIRODMODULE_H_
 
