@@ -5,17 +5,19 @@
 #   tools/wine-run.sh PROGRAM.exe [ARGUMENT...]
 #
 # On a heavily loaded machine Wine itself now and then fails around a program that did nothing
-# wrong: its process dies by a Unix signal after the program has finished, or it exits without
-# ever starting the program. Such a run is started again, up to three attempts in all. Each new
-# start is reported on standard error, with the program's last line of output and what Wine
-# printed, and appended to the file WINE_RUN_LOG names, if any; a run that passes only after a
-# restart is logged there as such too.
+# wrong: its client loses the wineserver ("wine client error:0: recvmsg: Connection reset by
+# peer"), or its loader cannot set the program up ("wine: failed to start ...", "wine: could not
+# load kernel32.dll ..."). Such a run is started again, up to three attempts in all. Each new start
+# is reported on standard error, with the program's last line of output and what Wine printed,
+# and appended to the file WINE_RUN_LOG names, if any; a run that passes only after a restart is
+# logged there as such too.
 #
-# A fault of the program itself is never started again. Wine reports an unhandled Win32
-# exception with an "Unhandled ..." line and exits with the low byte of the exception code
-# (148 for an integer divide by zero, 253 for a stack overflow, 140 for an array-bounds fault,
-# 142 to 147 for floating-point faults), which overlaps the statuses of a death by signal: the
-# report decides, not the status.
+# Only such a line of Wine's own starts a program again; an exit status alone never does. Wine
+# passes on the program's status, and any status, above 128 too, can be the program's own:
+# ExitProcess takes any number, and Wine exits with the low byte of an unhandled exception's code
+# (148 for an integer divide by zero, 253 for a stack overflow). A fault of the program itself is
+# never started again either: Wine reports it with an "Unhandled ..." or "Assertion failed" line
+# ("..., starting debugger..."), and that report decides, whatever else Wine printed.
 #
 # Standard input is replayed on each attempt when it is a regular file; otherwise the program
 # gets it as it stands.
@@ -27,16 +29,15 @@ out=$(mktemp)
 err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
 
-# Wine's report of an unhandled exception in the program.
-program_faulted() { grep -q 'Unhandled' "$err"; }
+# Wine's report of a fault of the program: an unhandled exception or a failed assertion.
+program_faulted() { grep -q -E 'Unhandled|^wine: .*starting debugger' "$err"; }
 
-# Wine's own lines: its loader, preloader and server, its client ("wine client error:0:
-# recvmsg: Connection reset by peer"), and its debug channels ("0024:err:...").
-readonly wine_line='^(wine|wineserver|preloader)( client)?( error:[0-9]+)?:|^[0-9a-f]{4}:(err|fixme|warn|trace):'
-only_wine_spoke() {
-  [[ ! -s $out ]] || return 1
-  ! grep -v -q -E "$wine_line" "$err"
-}
+# The first of Wine's lines that say Wine itself failed: its client lost the wineserver, the
+# server or the preloader failed, or the loader could not set the program up. Its notices (the
+# configuration directory made, the server starting) and debug channels ("0024:err:...") say
+# nothing of the kind.
+readonly wine_failure='^(wine client error:[0-9a-f]+: |wineserver: (could not|[Ee]rror)|preloader: |wine: (failed to |could not (load|find|exec) |__wine_main ))'
+wine_failure_line() { grep -m 1 -E "$wine_failure" "$err"; }
 
 run_once() {
   if [[ -f /proc/self/fd/0 ]]; then
@@ -49,17 +50,10 @@ run_once() {
 for ((attempt = 1; ; ++attempt)); do
   run_once "$@"
   status=$?
-  if program_faulted; then
-    break
-  elif ((status > 128)); then
-    why="Wine died by signal $((status - 128))"
-  elif ((status != 0)) && only_wine_spoke; then
-    why="Wine exited $status without starting the program"
-  else
-    break
-  fi
+  # Wine's own line decides, never the status alone.
+  if ((status == 0)) || program_faulted || ! failure=$(wine_failure_line); then break; fi
   ((attempt < attempts)) || break
-  report="wine-run: ${1##*/}: $why; starting it again ($((attempt + 1)) of $attempts)"
+  report="wine-run: ${1##*/}: Wine failed ($failure); starting it again ($((attempt + 1)) of $attempts)"
   # Whether the program had finished shows in the last line it printed.
   last_line=$(tail -n 1 "$out")
   if [[ -n $last_line ]]; then report+="; its output ended: $last_line"; fi
