@@ -8,6 +8,14 @@
 // loader cannot unmap a library the program links against) calls the entry routine with
 // kReasonProcessDetach, as the loader would. The loader's own detach after it then does nothing,
 // and a process attach after either builds the state again.
+//
+// Both are the loader's, and so is the rule for calling them: one call at a time, and a process
+// attach or detach never while another thread uses the component. The module state they build
+// and tear down is plain data, unguarded (the component takes no locks): two calls at once, or a
+// detach while other threads still record, copy or read descriptions, withdraw the classes and
+// free the kept objects under their users. A program that calls either itself does so as the
+// loader would: at start-up before its other threads use the component, or before it exits once
+// they have stopped.
 #ifndef ZUDIROD_ZUDIRODMODULE_H_
 #define ZUDIROD_ZUDIRODMODULE_H_
 
