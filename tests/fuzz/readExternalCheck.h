@@ -1,13 +1,15 @@
 // The check shared by the readExternal fuzz targets: the input is read with a description's
 // readExternal through the broker's byte reader, once into a new description and once into one
-// that already holds content. Whether the read succeeds or fails, both end with the same stream
-// form, and a generic description that says it is valid can be walked exactly. A read that
-// succeeds must leave a stream form that repeats the bytes read (up to what the reader
-// normalises) and reads back to an equal description that writes the identical bytes.
+// that already holds content. A generic description that says it is valid must be walkable
+// exactly, and both generic descriptions end with the same stream form whether the read succeeds
+// or fails. A read that succeeds must leave both descriptions of any class with the same stream
+// form, which repeats the bytes read (up to what the reader normalises) and reads back to an
+// equal description that writes the identical bytes.
 #ifndef ZUDIROD_TESTS_FUZZ_READEXTERNALCHECK_H_
 #define ZUDIROD_TESTS_FUZZ_READEXTERNALCHECK_H_
 
 #include <cstddef>
+#include <type_traits>
 
 #include "fuzzChecks.h"
 #include "kaplo/byte_stream.h"
@@ -37,9 +39,14 @@ void checkReadExternal(const u8* data, std::size_t size, tPrefill prefill) {
   checkWalkable(fresh);
   checkWalkable(filled);
   const tBytes first = externalForm(fresh);
+  if (status < 0) {
+    // A failed read empties a generic description; the other classes keep what they held.
+    if constexpr (std::is_base_of<nVELDRA100::tGenericStatusDescription, tDescription>::value) {
+      FUZZ_CHECK(externalForm(filled) == first);
+    }
+    return;
+  }
   FUZZ_CHECK(externalForm(filled) == first);
-  if (status < 0) return;
-
   checkRepeatsInput(data, consumed, first, repeatedLength(fresh, first.size(), false));
   tDescription again;
   nKAPLO100::tByteStreamReader reader(first.data(), static_cast<u32>(first.size()));
