@@ -79,19 +79,48 @@ tDeviceList copyDeviceList(const tDeviceList& source) {
   return copy;
 }
 
-// Whether `candidate` is of a kind the lookup examines and its `selector` attribute holds
-// `sought`. The device reports into a record of its own that starts as a copy of `status`, so
-// a warning the caller holds reaches it and the device's failures go no further. (A success
-// merges nothing, so the common case skips the call.)
-bool carriesGuid(iDevice* candidate, const tSSGUID& sought, tGuidSelector selector,
-                 const tStatus2& status) {
+// What examining one device found.
+enum tExamination {
+  kNotHolder,  // of another kind, holding another GUID, or failing to answer
+  kHolder,     // of a kind the lookup examines, its attribute holding the GUID sought
+  kNoStorage,  // the platform ran out of memory before the device could answer
+};
+
+// Examines `candidate` for `sought` in its `selector` attribute. The device reports into a record
+// of its own that starts as a copy of `status`, so a warning the caller holds reaches it and the
+// device's failures go no further. (A success merges nothing, so the common case skips the call.)
+// A shortage of the platform's memory says nothing of the device, so it is told apart.
+tExamination examine(iDevice* candidate, const tSSGUID& sought, tGuidSelector selector,
+                     const tStatus2& status) {
   tStatus2 local;
   if (status.getCode() != 0) local.mergeFrom(status);
-  u32 kind = candidate->getDeviceKind(0, local.plainStatus());
-  if (kind != kDeviceKindDaq && kind != kDeviceKindUser) return false;
+  const u32 kind = candidate->getDeviceKind(0, local.plainStatus());
+  const bool examined = kind == kDeviceKindDaq || kind == kDeviceKindUser;
   tSSGUID read = {};
-  readGuidAttribute(candidate, selector, read, local);
-  return local.isNotFatal() && read == sought;
+  if (examined) readGuidAttribute(candidate, selector, read, local);
+  if (local.getCode() == kQelStatusOutOfMemory) return kNoStorage;
+  return examined && local.isNotFatal() && read == sought ? kHolder : kNotHolder;
+}
+
+// The first of `devices` that holds `sought`, or null with the reason in `status`: the "no
+// device" warning, or the platform's out-of-memory met on the way. A device that could not be
+// examined for want of storage may be the one sought, so the lookup stops there rather than
+// answer with a later holder or none.
+iDevice* firstHolder(const tDeviceList& devices, const tSSGUID& sought, tGuidSelector selector,
+                     tStatus2& status) {
+  for (u32 i = 0; i < devices.count; ++i) {
+    switch (examine(devices.devices[i], sought, selector, status)) {
+      case kHolder:
+        return devices.devices[i];
+      case kNoStorage:
+        status.setCode(kQelStatusOutOfMemory, kComponentName, kSourceFile, __LINE__);
+        return nullptr;
+      case kNotHolder:
+        break;
+    }
+  }
+  status.setCode(kStatusNoDeviceWithGuid, kComponentName, kSourceFile, __LINE__);
+  return nullptr;
 }
 
 void findDevice(const tSSGUID& sought, tGuidSelector selector, iDevice*& device, tStatus2& status) {
@@ -105,17 +134,8 @@ void findDevice(const tSSGUID& sought, tGuidSelector selector, iDevice*& device,
     // A list without storage says nothing of the devices: reporting "no device" would let the
     // caller act on a device it wrongly believes gone.
     status.setCode(kStatusContainerFailure, kComponentName, kSourceFile, __LINE__);
-    _memDelete(devices.devices);
-    return;
-  }
-  for (u32 i = 0; i < devices.count; ++i) {
-    if (carriesGuid(devices.devices[i], sought, selector, status)) {
-      device = devices.devices[i];
-      break;
-    }
-  }
-  if (device == nullptr) {
-    status.setCode(kStatusNoDeviceWithGuid, kComponentName, kSourceFile, __LINE__);
+  } else {
+    device = firstHolder(devices, sought, selector, status);
   }
   _memDelete(devices.devices);
 }

@@ -40,10 +40,12 @@ ZUDIROD_EXPORT void convertSSGUIDToGUID(const tSSGUID& guid, _GUID& result,
 
 // The device whose `selector` attribute holds `guid`: the first one in the device tree's order
 // among the devices of the two kinds above. When there is none, `device` is null and `status`
-// receives the warning kStatusNoDeviceWithGuid. Failures met while examining a device are dropped.
-// When the tree's device list or the lookup's copy of it gets no storage, nothing can be examined:
-// `device` is null and `status` receives the error kStatusContainerFailure, never the "no device"
-// warning.
+// receives the warning kStatusNoDeviceWithGuid. A device that fails to answer is passed over for
+// the next, its failure dropped. A shortage of memory is never taken for a missing device: when
+// the tree's device list or the lookup's copy of it gets no storage, nothing can be examined, and
+// `status` receives the error kStatusContainerFailure; when the platform runs out of memory while
+// a device is examined (reading its attribute record), that device may be the one sought, and
+// `status` receives the platform's kQelStatusOutOfMemory. Either way `device` is null.
 ZUDIROD_EXPORT void getQelDeviceFromGuid(const tSSGUID& guid, tGuidSelector selector,
                                          iDevice*& device, nHALVEK100::tStatus2& status);
 ZUDIROD_EXPORT void getQelDeviceFromGuid(const nKAPLO100::tGUID& guid, tGuidSelector selector,

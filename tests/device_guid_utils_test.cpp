@@ -354,6 +354,52 @@ TEST_F(DeviceGuidTest, LookupWithoutListStorageIsAnErrorNotAMiss) {
   }
 }
 
+// A shortage of the platform's memory while a device is examined says nothing of that device, so
+// the lookup reports it instead of passing the device over: when the holder's attribute record
+// could not be read, or any device's before it, "no device holds this GUID" would be false.
+TEST_F(DeviceGuidTest, LookupOutOfMemoryWhileExaminingADeviceIsReportedNotAMiss) {
+  struct tCase {
+    const char* name;
+    bool nonHolderFirst;  // a device holding another GUID before the holder
+    bool everyLater;      // every allocation after the lookup's two lists fails, else the last
+  };
+  const tCase cases[] = {
+      {"the holder's record", false, false},
+      {"every record", false, true},
+      {"every record, a non-holder first", true, true},
+  };
+  for (const tCase& c : cases) {
+    for (i32 entry : {0, 6}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", status on entry " << entry);
+      qelTestResetDevices();
+      if (c.nonHolderFirst) addDevice(kDeviceKindUser, kOther);
+      iDevice* holder = addDevice(kDeviceKindDaq, kSought);
+
+      tStatus2 status;
+      setStatus(status, entry);
+      iDevice* found = nullptr;
+      const u32 before = qelTestAllocationRequests();
+      nVELDRA100::getQelDeviceFromGuid(kSought, kGuidSelectorDevice, found, status);
+      ASSERT_EQ(found, holder);
+      const u32 allocations = qelTestAllocationRequests() - before;
+
+      tStatus2 failed;
+      setStatus(failed, entry);
+      found = holder;
+      // The tree's list and the lookup's copy come first; the holder's record is read last.
+      qelTestFailAllocation(c.everyLater ? 3 : allocations, c.everyLater);
+      nVELDRA100::getQelDeviceFromGuid(kSought, kGuidSelectorDevice, found, failed);
+      EXPECT_TRUE(qelTestInjectedFailureReached());
+      qelTestStopFailingAllocations();
+      EXPECT_EQ(found, nullptr);
+      EXPECT_EQ(failed.getCode(), kQelStatusOutOfMemory);
+      if (failed.getImplementationObject() != nullptr) {
+        EXPECT_STREQ(failed.getImplementationObject()->file, "qelDevGuidUtils");
+      }
+    }
+  }
+}
+
 // The record each device reports into starts as a copy of the caller's, so a warning the caller
 // holds reaches every device examined.
 TEST_F(DeviceGuidTest, DevicesSeeTheCallersWarning) {

@@ -691,7 +691,6 @@ tSweepRow moduleRow(u32 allocations, tCodes codes) {
 
 struct tDevices {
   iDevice* wanted = nullptr;
-  iDevice* fallback = nullptr;  // the next device holding the GUID
   iDevice* found = nullptr;
   tSSGUID readBack = {{0, 0, 0, 0}};
   nHALVEK100::tStatus2 status;
@@ -704,15 +703,15 @@ tSSGUID ssGuidOf(const tGUID& guid) {
 }
 
 // A device of another kind holding the GUID, one of the kind "user" holding another GUID, then
-// the wanted "daq" device and a fallback one holding the same GUID.
+// the wanted "daq" device and a later one holding the same GUID, which a lookup that could not
+// examine the wanted device must not find in its place.
 void addDevices(tDevices& s) {
   qelTestResetDevices();
   qelTestSetDeviceGuid(qelTestAddDevice(0x41424344), kGuidSelectorDevice, ssGuidOf(kGuidA));
   qelTestSetDeviceGuid(qelTestAddDevice(kDeviceKindUser), kGuidSelectorDevice, ssGuidOf(kGuidB));
   s.wanted = qelTestAddDevice(kDeviceKindDaq);
   qelTestSetDeviceGuid(s.wanted, kGuidSelectorDevice, ssGuidOf(kGuidA));
-  s.fallback = qelTestAddDevice(kDeviceKindUser);
-  qelTestSetDeviceGuid(s.fallback, kGuidSelectorDevice, ssGuidOf(kGuidA));
+  qelTestSetDeviceGuid(qelTestAddDevice(kDeviceKindUser), kGuidSelectorDevice, ssGuidOf(kGuidA));
 }
 
 // The same devices, looked up by a caller whose record holds a warning.
@@ -723,14 +722,16 @@ void addDevicesWarned(tDevices& s) {
 
 // The code is the lookup's status. The tree's device list and the lookup's copy of it are the
 // first two allocations: without either the lookup examines nothing and reports the shortage.
-// Failures met while examining a device are dropped: a device whose attribute could not be
-// read is skipped for the next one holding the GUID (the wanted device, then the fallback),
-// and a lookup that skipped every holder reports a miss, or keeps the caller's warning.
+// Every later allocation is made while a device is examined: a device's attribute record, and
+// with a warning held the copy of the caller's record each device reports into, which keeps its
+// code without storage. A record that cannot be had is the platform's out-of-memory, which the
+// lookup reports with no device, since the device it could not read may be the holder; else the
+// wanted device is found.
 void expectLookup(const tDevices& s, const tRun& run) {
-  if (run.code == kStatusContainerFailure) {
+  if (run.code < 0) {
     EXPECT_EQ(s.found, nullptr);
-  } else if (s.found != nullptr) {
-    EXPECT_TRUE(s.found == s.wanted || (run.reached && s.found == s.fallback));
+  } else {
+    EXPECT_EQ(s.found, s.wanted);
   }
 }
 
@@ -852,12 +853,9 @@ std::vector<tSweepRow> sweepTable() {
   // A variant value object first, which gives the allocator's code, then storage of the
   // component's own (the value's string, or the list that takes the value).
   const tCodes valueThenStorage = gives({{1, kQelStatusOutOfMemory}, {2, kStatusContainerFailure}});
-  // The tree's device list and the lookup's copy of it, then the devices' records: a device that
-  // could not be examined is passed over for the next one holding the GUID, which is found
-  // (alone) or fails too (with every later allocation), and then the lookup reports a miss.
-  const tCodes lookup =
-      gives({{1, kStatusContainerFailure}, {3, 0}})
-          .withEveryLater({{1, kStatusContainerFailure}, {3, kStatusNoDeviceWithGuid}});
+  // The tree's device list and the lookup's copy of it, then the devices' records: a record
+  // that cannot be had is reported, never passed over for the next device holding the GUID.
+  const tCodes lookup = gives({{1, kStatusContainerFailure}, {3, kQelStatusOutOfMemory}});
   return {
       recordingRow<tGeneric>("generic set(usage)", 1, storage,
                              [](tGeneric& d, const tArguments&) { d.set(usage(12)); }),
@@ -1118,8 +1116,14 @@ std::vector<tSweepRow> sweepTable() {
       lookupRow("getQelDeviceFromGuid (tSSGUID)", 4, lookup, addDevices, lookUpBySSGuid),
       lookupRow("getQelDeviceFromGuid (tGUID)", 4, lookup, addDevices, lookUpByGuid),
       lookupRow("getQelDeviceFromGuid with a warning held", 7,
-                gives({{1, kStatusContainerFailure}, {3, 6}}).whenComplete(6), addDevicesWarned,
-                lookUpByGuid),
+                gives({{1, kStatusContainerFailure},
+                       {3, 6},
+                       {5, kQelStatusOutOfMemory},
+                       {6, 6},
+                       {7, kQelStatusOutOfMemory}})
+                    .withEveryLater({{1, kStatusContainerFailure}, {3, kQelStatusOutOfMemory}})
+                    .whenComplete(6),
+                addDevicesWarned, lookUpByGuid),
       getGuidRow(1, gives(kQelStatusOutOfMemory)),
       setGuidRow(1, gives(kQelStatusOutOfMemory)),
       conversionRow<i32>("convertToWideString(i32)", 2, storage, -5, u"-5"),
