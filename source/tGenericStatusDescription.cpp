@@ -27,6 +27,19 @@ void replaceTabsAndLineFeeds(tWideStringVector& texts) {
   for (u32 i = 0; i < texts.size(); ++i) replaceTabsAndLineFeeds(texts[i]);
 }
 
+// The flag of a vector or string argument, examined before the status test; numbers have none.
+template <class T>
+void checkArgument(const T&, nHALVEK100::tStatus2&) {}
+
+template <class T>
+void checkArgument(const tVector<T>& values, nHALVEK100::tStatus2& status) {
+  checkContainer(values, status, kSourceFile, __LINE__);
+}
+
+void checkArgument(const tWideString& value, nHALVEK100::tStatus2& status) {
+  checkContainer(value, status, kSourceFile, __LINE__);
+}
+
 // Whether every string of `copy` got the storage for its counterpart in `source`. A string
 // whose copy got no storage is empty; `copy` holds at most as many strings as `source`.
 bool stringsComplete(const tWideStringVector& copy, const tWideStringVector& source) {
@@ -131,9 +144,7 @@ template <class T>
 void tGenericStatusDescription::_recordValue(tUsageType usage, i32 dataType, const T& value,
                                              tVector<T>& target) {
   if (status_.isFatal()) return;
-  appendControlElement(control_, status_, usage, dataType, 1);
-  target.push_back(value);
-  checkContainer(target, status_, kSourceFile, __LINE__);
+  _appendElementAndValue(usage, dataType, value, target);
 }
 
 template <class T>
@@ -141,6 +152,21 @@ void tGenericStatusDescription::_recordValues(tUsageType usage, i32 dataType,
                                               const tVector<T>& values, tVector<T>& target) {
   checkContainer(values, status_, kSourceFile, __LINE__);
   if (status_.isFatal()) return;
+  _appendElementAndValues(usage, dataType, values, target);
+}
+
+template <class T>
+void tGenericStatusDescription::_appendElementAndValue(tUsageType usage, i32 dataType,
+                                                       const T& value, tVector<T>& target) {
+  appendControlElement(control_, status_, usage, dataType, 1);
+  target.push_back(value);
+  checkContainer(target, status_, kSourceFile, __LINE__);
+}
+
+template <class T>
+void tGenericStatusDescription::_appendElementAndValues(tUsageType usage, i32 dataType,
+                                                        const tVector<T>& values,
+                                                        tVector<T>& target) {
   _addUsageAndDataTypeControlElement(usage, dataType, values.size());
   _appendValues(values, target);
 }
@@ -286,61 +312,84 @@ void tGenericStatusDescription::setWithEnumAttrValue(tUsageType usage, i32 attri
   checkContainer(i32s_, status_, kSourceFile, __LINE__);
 }
 
-void tGenericStatusDescription::setAttributeAndCorrespondingValue(i32 attributeID, i32 value) {
+// The attribute-and-value forms share their first steps: the argument's flag (vectors and
+// strings), the status test and the attribute-name element; the value element and its values
+// follow by the value's type.
+template <class tValue>
+void tGenericStatusDescription::_setAttributeAndValue(i32 attributeID, const tValue& value) {
+  checkArgument(value, status_);
   if (status_.isFatal()) return;
   _addAttributeNameBeforeCorrespondingValue(attributeID);
-  setWithEnumAttrValue(kUsageCorrespondingValue, attributeID, value);
+  _appendCorrespondingValue(attributeID, value);
+}
+
+void tGenericStatusDescription::setAttributeAndCorrespondingValue(i32 attributeID, i32 value) {
+  _setAttributeAndValue(attributeID, value);
 }
 
 void tGenericStatusDescription::setAttributeAndCorrespondingValue(i32 attributeID,
                                                                   const tI32Vector& values) {
-  checkContainer(values, status_, kSourceFile, __LINE__);
-  if (status_.isFatal()) return;
-  _addAttributeNameBeforeCorrespondingValue(attributeID);
-  setWithEnumAttrValue(kUsageCorrespondingValue, attributeID, values);
+  _setAttributeAndValue(attributeID, values);
 }
 
 void tGenericStatusDescription::setAttributeAndCorrespondingValue(i32 attributeID, u32 value) {
-  if (status_.isFatal()) return;
-  _addAttributeNameBeforeCorrespondingValue(attributeID);
-  _addUsageAndDataTypeControlElement(kUsageCorrespondingValue, kDataTypeU32, 1);
-  u32s_.push_back(value);
-  checkContainer(u32s_, status_, kSourceFile, __LINE__);
+  _setAttributeAndValue(attributeID, value);
 }
 
 void tGenericStatusDescription::setAttributeAndCorrespondingValue(i32 attributeID,
                                                                   const tU32Vector& values) {
-  checkContainer(values, status_, kSourceFile, __LINE__);
-  if (status_.isFatal()) return;
-  _addAttributeNameBeforeCorrespondingValue(attributeID);
-  _addUsageAndDataTypeControlElement(kUsageCorrespondingValue, kDataTypeU32, values.size());
-  _appendValues(values, u32s_);
+  _setAttributeAndValue(attributeID, values);
 }
 
 void tGenericStatusDescription::setAttributeAndCorrespondingValue(i32 attributeID, u64 value) {
-  if (status_.isFatal()) return;
-  _addAttributeNameBeforeCorrespondingValue(attributeID);
-  _addUsageAndDataTypeControlElement(kUsageCorrespondingValue, kDataTypeU64, 1);
-  u64s_.push_back(value);
-  checkContainer(u64s_, status_, kSourceFile, __LINE__);
+  _setAttributeAndValue(attributeID, value);
 }
 
 void tGenericStatusDescription::setAttributeAndCorrespondingValue(i32 attributeID,
                                                                   const tU64Vector& values) {
-  checkContainer(values, status_, kSourceFile, __LINE__);
-  if (status_.isFatal()) return;
-  _addAttributeNameBeforeCorrespondingValue(attributeID);
-  _addUsageAndDataTypeControlElement(kUsageCorrespondingValue, kDataTypeU64, values.size());
-  _appendValues(values, u64s_);
+  _setAttributeAndValue(attributeID, values);
 }
 
-// The name and value elements go in before the working copy is made; a copy that gets no
-// storage leaves the value element without its string (the description is invalid then).
 void tGenericStatusDescription::setAttributeAndCorrespondingValue(i32 attributeID,
                                                                   const tWideString& value) {
-  checkContainer(value, status_, kSourceFile, __LINE__);
-  if (status_.isFatal()) return;
-  _addAttributeNameBeforeCorrespondingValue(attributeID);
+  _setAttributeAndValue(attributeID, value);
+}
+
+void tGenericStatusDescription::setAttributeAndCorrespondingValue(i32 attributeID,
+                                                                  const tWideStringVector& values) {
+  _setAttributeAndValue(attributeID, values);
+}
+
+// i32 values go in as an enumerated value of the attribute, with its own status test, so that a
+// failure of the attribute-name element stops the value.
+void tGenericStatusDescription::_appendCorrespondingValue(i32 attributeID, i32 value) {
+  setWithEnumAttrValue(kUsageCorrespondingValue, attributeID, value);
+}
+
+void tGenericStatusDescription::_appendCorrespondingValue(i32 attributeID,
+                                                          const tI32Vector& values) {
+  setWithEnumAttrValue(kUsageCorrespondingValue, attributeID, values);
+}
+
+void tGenericStatusDescription::_appendCorrespondingValue(i32, u32 value) {
+  _appendElementAndValue(kUsageCorrespondingValue, kDataTypeU32, value, u32s_);
+}
+
+void tGenericStatusDescription::_appendCorrespondingValue(i32, const tU32Vector& values) {
+  _appendElementAndValues(kUsageCorrespondingValue, kDataTypeU32, values, u32s_);
+}
+
+void tGenericStatusDescription::_appendCorrespondingValue(i32, u64 value) {
+  _appendElementAndValue(kUsageCorrespondingValue, kDataTypeU64, value, u64s_);
+}
+
+void tGenericStatusDescription::_appendCorrespondingValue(i32, const tU64Vector& values) {
+  _appendElementAndValues(kUsageCorrespondingValue, kDataTypeU64, values, u64s_);
+}
+
+// The value element goes in before the working copy is made; a copy that gets no storage leaves
+// the element without its string (the description is invalid then).
+void tGenericStatusDescription::_appendCorrespondingValue(i32, const tWideString& value) {
   _addUsageAndDataTypeControlElement(kUsageCorrespondingValue, kDataTypeWideString, 1);
   tWideString copy(value);
   if (!_checkWorkingCopy(copy)) return;
@@ -349,11 +398,7 @@ void tGenericStatusDescription::setAttributeAndCorrespondingValue(i32 attributeI
   checkContainer(wideStrings_, status_, kSourceFile, __LINE__);
 }
 
-void tGenericStatusDescription::setAttributeAndCorrespondingValue(i32 attributeID,
-                                                                  const tWideStringVector& values) {
-  checkContainer(values, status_, kSourceFile, __LINE__);
-  if (status_.isFatal()) return;
-  _addAttributeNameBeforeCorrespondingValue(attributeID);
+void tGenericStatusDescription::_appendCorrespondingValue(i32, const tWideStringVector& values) {
   _addUsageAndDataTypeControlElement(kUsageCorrespondingValue, kDataTypeWideString, values.size());
   tWideStringVector copy(values);
   if (!_checkWorkingCopy(copy, values)) return;

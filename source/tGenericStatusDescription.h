@@ -153,6 +153,24 @@ class ZUDIROD_EXPORT tGenericStatusDescription : public nHALVEK100::iStatus2Desc
   void _recordValues(tUsageType usage, i32 dataType, const tVector<T>& values, tVector<T>& target);
   template <class T>
   void _appendValues(const tVector<T>& values, tVector<T>& target);
+  // One control element with its value or values (all or none), without a status test.
+  template <class T>
+  void _appendElementAndValue(tUsageType usage, i32 dataType, const T& value, tVector<T>& target);
+  template <class T>
+  void _appendElementAndValues(tUsageType usage, i32 dataType, const tVector<T>& values,
+                               tVector<T>& target);
+  // setAttributeAndCorrespondingValue: the shared first steps, then the value element and its
+  // values by the value's type.
+  template <class tValue>
+  void _setAttributeAndValue(i32 attributeID, const tValue& value);
+  void _appendCorrespondingValue(i32 attributeID, i32 value);
+  void _appendCorrespondingValue(i32 attributeID, const tI32Vector& values);
+  void _appendCorrespondingValue(i32 attributeID, u32 value);
+  void _appendCorrespondingValue(i32 attributeID, const tU32Vector& values);
+  void _appendCorrespondingValue(i32 attributeID, u64 value);
+  void _appendCorrespondingValue(i32 attributeID, const tU64Vector& values);
+  void _appendCorrespondingValue(i32 attributeID, const tWideString& value);
+  void _appendCorrespondingValue(i32 attributeID, const tWideStringVector& values);
   // Checks a working copy (for a vector, also that every string in it got its storage); false
   // once the status holds an error.
   bool _checkWorkingCopy(const tWideString& copy);
