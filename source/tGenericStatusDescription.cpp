@@ -6,6 +6,7 @@
 #include "_utilities.h"
 #include "objectCast.h"
 #include "report.h"
+#include "sameElements.h"
 #include "tGenericStatusDescriptionWithF64.h"
 #include "tWideStringSink.h"
 #include "valueAccounting.h"
@@ -64,26 +65,11 @@ void readElements(nKAPLO100::iObjectReader& reader, i32& status, tVector<T>& tar
   }
 }
 
-template <class T>
-bool sameElements(const tVector<T>& a, const tVector<T>& b) {
-  if (a.size() != b.size()) return false;
-  for (u32 i = 0; i < a.size(); ++i) {
-    if (!(a[i] == b[i])) return false;
-  }
-  return true;
-}
-
 bool sameElement(const _tUsageAndDataType& a, const _tUsageAndDataType& b) {
   return a.usage == b.usage && a.dataType == b.dataType && a.count == b.count;
 }
 
-bool sameControl(const tUsageAndDataTypeVector& a, const tUsageAndDataTypeVector& b) {
-  if (a.size() != b.size()) return false;
-  for (u32 i = 0; i < a.size(); ++i) {
-    if (!sameElement(a[i], b[i])) return false;
-  }
-  return true;
-}
+bool sameGUID(const nKAPLO100::tGUID& a, const nKAPLO100::tGUID& b) { return a.hasSameValue(b); }
 
 // Appends one control element and checks the control vector. The exported member
 // _addUsageAndDataTypeControlElement cannot be inlined into the recording calls (an exported
@@ -93,14 +79,6 @@ inline void appendControlElement(tUsageAndDataTypeVector& control, nHALVEK100::t
                                  tUsageType usage, i32 dataType, u32 count) {
   control.push_back(_tUsageAndDataType{usage, dataType, count});
   checkContainer(control, status, kSourceFile, __LINE__);
-}
-
-bool sameGUIDs(const tGUIDVector& a, const tGUIDVector& b) {
-  if (a.size() != b.size()) return false;
-  for (u32 i = 0; i < a.size(); ++i) {
-    if (!a[i].hasSameValue(b[i])) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -487,9 +465,10 @@ void tGenericStatusDescription::_concludeRead(i32 status, const u32* f64Count) {
 u32 tGenericStatusDescription::operator==(const tGenericStatusDescription& other) const {
   if (!isValid()) return other.isValid() ? 0 : 1;
   if (!other.isValid()) return 0;
-  const bool equal = sameControl(control_, other.control_) && sameElements(i32s_, other.i32s_) &&
-                     sameElements(u32s_, other.u32s_) && sameElements(u64s_, other.u64s_) &&
-                     sameGUIDs(guids_, other.guids_) &&
+  const bool equal = sameElements(control_, other.control_, sameElement) &&
+                     sameElements(i32s_, other.i32s_) && sameElements(u32s_, other.u32s_) &&
+                     sameElements(u64s_, other.u64s_) &&
+                     sameElements(guids_, other.guids_, sameGUID) &&
                      sameElements(wideStrings_, other.wideStrings_);
   return equal ? 1 : 0;
 }

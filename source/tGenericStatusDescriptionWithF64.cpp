@@ -1,21 +1,13 @@
 #include "tGenericStatusDescriptionWithF64.h"
 
 #include "report.h"
+#include "sameElements.h"
 
 namespace nVELDRA100 {
 
 namespace {
 
 constexpr const char* kSourceFile = "tGenericStatusDescriptionWithF64";
-
-// Floating-point equality, element by element: a NaN equals nothing, +0.0 equals -0.0.
-bool sameValues(const tF64Vector& a, const tF64Vector& b) {
-  if (a.size() != b.size()) return false;
-  for (u32 i = 0; i < a.size(); ++i) {
-    if (!(a[i] == b[i])) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -105,7 +97,8 @@ void tGenericStatusDescriptionWithF64::readExternal(nKAPLO100::iObjectReader& re
 
 u32 tGenericStatusDescriptionWithF64::operator==(
     const tGenericStatusDescriptionWithF64& other) const {
-  if (!sameValues(f64s_, other.f64s_)) return 0;
+  // Floating-point equality: a NaN equals nothing, +0.0 equals -0.0.
+  if (!sameElements(f64s_, other.f64s_)) return 0;
   return tGenericStatusDescription::operator==(other);
 }
 
