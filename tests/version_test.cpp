@@ -1,6 +1,5 @@
 // Version identity: the packed versions' text form, the component's versions, the range check
 // with its decision order and its trace, and the dependency checks run at load.
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -42,23 +41,6 @@ TEST(SSVersionTest, TextFormShowsFieldsPhaseAndBuild) {
   EXPECT_EQ(text(0xFFFFFFFF), "255.15.15f16383");  // the longest form fills the 16 bytes
 }
 
-// The lines of version.cpp that report a failed check, in the order they stand in its text:
-// the range check without and with a component name, then the dependencies QEL, kaplo, halvek.
-enum tReport { kRangeUnnamed, kRangeNamed, kQel, kKaplo, kHalvek, kReports };
-
-std::vector<u32> reportingLines() {
-  std::ifstream source(ZUDIROD_VERSION_SOURCE);
-  EXPECT_TRUE(source.is_open()) << ZUDIROD_VERSION_SOURCE;
-  std::vector<u32> lines;
-  std::string text;
-  for (u32 number = 1; std::getline(source, text); ++number) {
-    if (text.find("reportFailedCheck(__LINE__") != std::string::npos) lines.push_back(number);
-  }
-  EXPECT_EQ(lines.size(), static_cast<std::size_t>(kReports));
-  lines.resize(kReports);
-  return lines;
-}
-
 // Captures the status library's calls and restores every library's version afterwards.
 class VersionTest : public ::testing::Test {
  protected:
@@ -71,6 +53,49 @@ class VersionTest : public ::testing::Test {
     halvekTestRestoreVersion();
   }
 };
+
+// Phase 0 runs the dependency checks every time; the phase 1 after it undoes its count.
+std::vector<tTracedCheck> checksOfOnePhase0() {
+  halvekTestCaptureTrace(true);
+  EXPECT_EQ(ssMain(0), 0);
+  std::vector<tTracedCheck> checks = tracedChecks();
+  EXPECT_EQ(ssMain(1), 0);
+  return checks;
+}
+
+// The five places that report a failed check: the range check without and with a component
+// name, then the dependencies QEL, kaplo, halvek. Each is provoked once and its line read from
+// its report, so that the tests hold each report to its own place whatever the source's layout.
+enum tReport { kRangeUnnamed, kRangeNamed, kQel, kKaplo, kHalvek, kReports };
+
+u32 lineOfOnlyCheck() {
+  const std::vector<tTracedCheck> checks = tracedChecks();
+  EXPECT_EQ(checks.size(), 1u);
+  return checks.empty() ? 0 : checks[0].line;
+}
+
+std::vector<u32> reportingLines() {
+  std::vector<u32> lines;
+  halvekTestCaptureTrace(true);
+  i32 status = 0;
+  compareVersion(tSSVersion(0x01004C00), tSSVersion(kCurrent), status, nullptr);
+  lines.push_back(lineOfOnlyCheck());
+  halvekTestCaptureTrace(true);
+  status = 0;
+  compareVersion(tSSVersion(0x01004C00), tSSVersion(kCurrent), status, "client");
+  lines.push_back(lineOfOnlyCheck());
+  qelTestSetVersion(tSSVersion(0x0150C000), tSSVersion(0x01000000));
+  kaploTestSetVersion(tSSVersion(0x0200C000), tSSVersion(0x01A00000));
+  halvekTestSetVersion(tSSVersion(0x01010000), tSSVersion(0x01000000));
+  for (const tTracedCheck& check : checksOfOnePhase0()) lines.push_back(check.line);
+  qelTestRestoreVersion();
+  kaploTestRestoreVersion();
+  halvekTestRestoreVersion();
+  halvekTestCaptureTrace(true);
+  EXPECT_EQ(lines.size(), static_cast<std::size_t>(kReports));
+  lines.resize(kReports);
+  return lines;
+}
 
 TEST_F(VersionTest, OwnVersionsIgnoreStatus) {
   for (i32 status : {0, 7, -50000}) {
@@ -153,22 +178,21 @@ TEST_F(VersionTest, FailedCheckTracesWithComponentName) {
 }
 
 TEST_F(VersionTest, CheckNotActedOnStopsAfterEvalCheck) {
+  const u32 namedLine = reportingLines()[kRangeNamed];
   halvekTestSetEvalCheckAnswer(false);
   i32 status = 0;
   compareVersion(tSSVersion(0x0170C000), tSSVersion(0x0170C000), status, "client");
   EXPECT_EQ(status, -50252);
   ASSERT_EQ(halvekTestCallCount(), 1u);
-  zudirodTest::expectCheckArguments(halvekTestCall(0), kHalvekTestEvalCheck,
-                                    reportingLines()[kRangeNamed]);
+  zudirodTest::expectCheckArguments(halvekTestCall(0), kHalvekTestEvalCheck, namedLine);
 }
 
-// Phase 0 runs the dependency checks every time; the phase 1 after it undoes its count.
-std::vector<tTracedCheck> checksOfOnePhase0() {
-  halvekTestCaptureTrace(true);
-  EXPECT_EQ(ssMain(0), 0);
-  std::vector<tTracedCheck> checks = tracedChecks();
-  EXPECT_EQ(ssMain(1), 0);
-  return checks;
+TEST_F(VersionTest, EveryReportNamesALineOfItsOwn) {
+  const std::vector<u32> lines = reportingLines();
+  for (u32 i = 0; i < kReports; ++i) {
+    EXPECT_NE(lines[i], 0u);
+    for (u32 j = 0; j < i; ++j) EXPECT_NE(lines[i], lines[j]) << "reports " << j << " and " << i;
+  }
 }
 
 TEST_F(VersionTest, FittingDependenciesTraceNothing) { EXPECT_TRUE(checksOfOnePhase0().empty()); }
