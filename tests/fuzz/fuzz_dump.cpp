@@ -34,8 +34,12 @@ namespace {
 using namespace zudirodFuzz;
 using namespace zudirodTool;
 
-// The most output one byte of stream can give: a raw value of five bytes at the deepest nesting
-// takes a few lines of JSON indented 70 columns.
+// The most output one byte of stream may give. In JSON the most lines per byte come from an
+// empty object of a one-byte class name: 7 bytes, 8 lines, each indented at most 32 columns
+// (jsonOutput.h), about 55 bytes of output per byte. In text a raw scalar of 5 bytes takes a
+// line indented by the nesting, 6 columns for each object a conflicting-attributes entry holds
+// and so at most some 200 (the broker nests 32 objects), about 45 bytes per byte. The seeds
+// nested-deepest-objects and nested-deepest-scalars hold each at the deepest nesting.
 constexpr std::size_t kMaxGrowth = 256;
 constexpr std::size_t kMaxFixedOutput = 4096;
 

@@ -275,18 +275,13 @@ tBytes bytesOf(const tByteStreamWriter& writer) {
 
 // Objects nested as deep as the broker allows, for the dump: conflicting-attributes
 // descriptions, each the value object of the one entry of the next (the dump takes an object of
-// any class there), around an object of another class whose raw values give the most output
-// per byte at that depth: empty objects of a one-byte class name, and a scalar of each short
-// kind. No class writes such a stream; it is the dump's worst case for the size of its output.
-void addDeepNestingSeed() {
-  tByteStreamWriter scalars;
-  i32 status = 0;
-  scalars.writeU32(7, status);
-  scalars.writeWideString(u"", 0, status);
-  tBytes raw = bytesOf(scalars);
-  for (int i = 0; i < 3000; ++i) append(raw, objectStream("x", tBytes()));
+// any class there), around an object of another class holding `raw`. No class writes such a
+// stream; with the raw values that give the most output per byte, it is the dump's worst case
+// for the size of its output.
+void addDeepNestingSeed(const std::string& name, const tBytes& raw) {
   tBytes nested = objectStream("other::tDeepest", raw);
-  // The innermost object and its children take the last two of the broker's levels.
+  i32 status = 0;
+  // The innermost object and the objects it holds take the last two of the broker's levels.
   for (u32 level = 2; level < nKAPLO100::kMaxObjectNesting; ++level) {
     tByteStreamWriter entry;
     entry.writeU32(1, status);
@@ -300,7 +295,21 @@ void addDeepNestingSeed() {
     nested = objectStream(tConflictingAttributesStatusDescription::___registeredName, body);
   }
   if (status != 0) std::fprintf(stderr, "writing the nested seed failed with %d\n", status);
-  writeFile("fuzz_dump", "nested-deepest", nested);
+  writeFile("fuzz_dump", name, nested);
+}
+
+// The most lines per byte: in JSON empty objects of a one-byte class name, in text scalars.
+void addDeepNestingSeeds() {
+  tBytes objects;
+  for (int i = 0; i < 3000; ++i) append(objects, objectStream("x", tBytes()));
+  addDeepNestingSeed("nested-deepest-objects", objects);
+  tByteStreamWriter scalars;
+  i32 status = 0;
+  for (int i = 0; i < 2000; ++i) {
+    scalars.writeU32(7, status);
+    scalars.writeWideString(u"", 0, status);
+  }
+  addDeepNestingSeed("nested-deepest-scalars", bytesOf(scalars));
 }
 
 void addTokenizerSeeds() {
@@ -335,7 +344,7 @@ int main(int argc, char** argv) {
   addDeviceGuidSeeds();
   addConflictingSeeds();
   addVariantSeeds();
-  addDeepNestingSeed();
+  addDeepNestingSeeds();
   addTokenizerSeeds();
   return 0;
 }

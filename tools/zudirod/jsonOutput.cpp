@@ -7,12 +7,16 @@
 
 namespace zudirodTool {
 
+void tJsonSink::indent(int depth) {
+  for (int i = 0; i < depth && i < kMaxIndentDepth; ++i) out_.put("  ");
+}
+
 void tJsonSink::startEntry(std::string_view name) {
   if (frames_.empty()) return;
   tFrame& frame = frames_.back();
   out_.put(frame.empty ? "\n" : ",\n");
   frame.empty = false;
-  for (int i = 0; i <= frame.depth; ++i) out_.put("  ");
+  indent(frame.depth + 1);
   if (!frame.array) {
     out_.put(quote(name));
     out_.put(": ");
@@ -33,7 +37,7 @@ void tJsonSink::close() {
   frames_.pop_back();
   if (!frame.empty) {
     out_.put('\n');
-    for (int i = 0; i < frame.depth; ++i) out_.put("  ");
+    indent(frame.depth);
   }
   out_.put(frame.array ? ']' : '}');
 }

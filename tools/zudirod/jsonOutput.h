@@ -12,6 +12,14 @@
 // {"text": <the string with U+FFFD for each such unit>, "units": [<every unit as a number>]}.
 // The document is ASCII: every other character is escaped as \uXXXX, a class name's bytes from
 // 0x7F up each as one (\u0080 to \u00FF).
+//
+// Each member and element starts a line, indented two spaces per level of nesting up to
+// kMaxIndentDepth levels; deeper lines stay at that indentation. The component's own streams
+// nest no deeper than 8 levels, but objects of other classes and conflicting-attributes entries
+// can nest objects as deep as the broker allows, 4 levels of JSON for each object: without the
+// cap a line's indentation, and with it the output per byte of stream, would grow with that
+// depth (a 16 KiB stream gave 4 MB). With it every line is at most 32 columns of indentation
+// beside text that the stream's own bytes account for.
 #ifndef ZUDIROD_TOOL_JSONOUTPUT_H_
 #define ZUDIROD_TOOL_JSONOUTPUT_H_
 
@@ -26,6 +34,8 @@ namespace zudirodTool {
 
 class tJsonSink : public tDumpSink {
  public:
+  static constexpr int kMaxIndentDepth = 16;
+
   explicit tJsonSink(tOutput& out) : out_(out) {}
 
   void beginStream(u32 size, u32 topLevelValues) override;
@@ -38,6 +48,7 @@ class tJsonSink : public tDumpSink {
   void beginRecord(std::string_view name, tLayout layout) override;
   void endRecord() override { close(); }
   void scalar(std::string_view name, const tDecodedValue& value, std::string_view meaning) override;
+  bool stopped() const override { return out_.failed(); }
 
  private:
   // A JSON object or array that is open.
@@ -48,6 +59,8 @@ class tJsonSink : public tDumpSink {
     int depth = 0;      // the indentation of its brackets
   };
 
+  // Indents a line `depth` levels, at most kMaxIndentDepth.
+  void indent(int depth);
   // Starts the next member (named `name`) or element of what is open.
   void startEntry(std::string_view name);
   void open(char bracket, bool raw);
