@@ -10,15 +10,21 @@ that fall between two whole objects, which are shorter streams that dump cleanly
 """
 
 import argparse
+import array
 import concurrent.futures
+import errno
+import fcntl
 import json
 import os
 import re
 import resource
+import shutil
 import struct
 import subprocess
 import sys
 import tempfile
+import termios
+import time
 import unittest
 import uuid
 
@@ -85,6 +91,14 @@ EXPECTED_VECTORS = {
 
 SUCCESS_STATUS = {"code": 0, "codeMeaning": "success", "hasOrigin": 0}
 
+# The dump's output is at most this many times the stream's size, plus MAX_FIXED_OUTPUT bytes
+# (tests/fuzz/fuzz_dump.cpp asserts the same).
+MAX_GROWTH = 256
+MAX_FIXED_OUTPUT = 4096
+
+# The device every write to fails with ENOSPC, on host.
+FULL_DEVICE = "/dev/full"
+
 
 def run(arguments, stdin=None, cwd=None):
     """Runs the tool. Input and output go through files, not pipes: processes that Wine starts
@@ -103,6 +117,50 @@ def run(arguments, stdin=None, cwd=None):
         stderr.seek(0)
         return subprocess.CompletedProcess(command, result.returncode, stdout.read(),
                                            stderr.read())
+
+
+def run_piped(arguments, stdin):
+    """Runs the tool with `stdin` arriving through a pipe; its output still goes to files."""
+    command = ([ARGS.emulator] if ARGS.emulator else []) + [ARGS.tool] + arguments
+    environment = dict(os.environ)
+    environment.setdefault("WINEDEBUG", "-all")
+    with tempfile.TemporaryFile() as stdout, tempfile.TemporaryFile() as stderr:
+        process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=stdout, stderr=stderr,
+                                   env=environment)
+        # The tool stops reading an input it finds corrupt.
+        try:
+            process.stdin.write(stdin)
+        except BrokenPipeError:
+            pass
+        try:
+            process.stdin.close()
+        except BrokenPipeError:
+            pass
+        process.wait(timeout=120)
+        stdout.seek(0)
+        stderr.seek(0)
+        return subprocess.CompletedProcess(command, process.returncode, stdout.read(),
+                                           stderr.read())
+
+
+def run_native_into(arguments, stdout, cwd=None, ignore_sigpipe=False):
+    """Runs the tool natively with its standard output on `stdout` (a path, or subprocess.PIPE,
+    which is closed at once); returns its exit code and standard error."""
+    with tempfile.TemporaryFile() as stderr:
+        target = open(stdout, "wb") if stdout != subprocess.PIPE else subprocess.PIPE
+        try:
+            # Python ignores SIGPIPE; without restoring the signals the tool ignores it too.
+            process = subprocess.Popen([ARGS.tool] + arguments, cwd=cwd, stdin=subprocess.DEVNULL,
+                                       stdout=target, stderr=stderr,
+                                       restore_signals=not ignore_sigpipe)
+            if target == subprocess.PIPE:
+                process.stdout.close()
+            process.wait(timeout=120)
+        finally:
+            if target != subprocess.PIPE:
+                target.close()
+        stderr.seek(0)
+        return process.returncode, stderr.read()
 
 
 def text(output):
@@ -127,6 +185,23 @@ def wide_units(units):
 
 def wide(value):
     return wide_units(struct.unpack("<%dH" % len(value), value.encode("utf-16-le")))
+
+
+def tool_path(path):
+    """An absolute path as the tool names it: under Wine through the drive Z:, which is /."""
+    return "Z:" + path.replace("/", "\\") if ARGS.emulator else path
+
+
+def nested_stream(innermost_body):
+    """Objects nested as deep as the broker allows (32): conflicting-attributes descriptions,
+    each the value object of the one entry of the next (the dump takes an object of any class
+    there), around an object of another class whose body is `innermost_body`, raw values and
+    objects one level deeper still."""
+    stream = encode_object(b"other::tDeepest", innermost_body)
+    for level in range(30):
+        stream = encode_object(CONFLICTING.encode(),
+                               u32(1) + i32(level) + u32(1) + stream + i32(0) + u32(0))
+    return stream
 
 
 def sparse_file(directory, name, size):
@@ -159,6 +234,37 @@ def peak_memory_kib(arguments, input_path):
         return process.returncode, usage.ru_maxrss
 
 
+def reading_peak_kib(input_path):
+    """Pipes `input_path` into `zudirod dump -`, run natively on Linux, and returns the tool's
+    peak resident set in KiB when it has read every byte and waits for the end of the input:
+    what the reading took. The kernel's VmHWM counts the tool's memory alone, from its exec on
+    (a child's ru_maxrss would count what the parent held when it started the child)."""
+    process = subprocess.Popen([ARGS.tool, "dump", "-"], stdin=subprocess.PIPE,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        with open(input_path, "rb") as data:
+            shutil.copyfileobj(data, process.stdin)
+        process.stdin.flush()
+        pending = array.array("i", [0])
+        deadline = time.monotonic() + 120
+        # Asleep with the pipe empty: blocked in the read that waits for the end.
+        while True:
+            fcntl.ioctl(process.stdin.fileno(), termios.FIONREAD, pending)
+            with open("/proc/%d/stat" % process.pid) as stat:
+                state = stat.read().rsplit(")", 1)[1].split()[0]
+            if pending[0] == 0 and state == "S":
+                break
+            if time.monotonic() > deadline:
+                raise TimeoutError("the tool did not take its input")
+            time.sleep(0.01)
+        with open("/proc/%d/status" % process.pid) as status:
+            peak = next(line for line in status if line.startswith("VmHWM:"))
+    finally:
+        process.stdin.close()
+        process.wait(timeout=120)
+    return process.returncode, int(peak.split()[1])
+
+
 class ToolTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -187,6 +293,77 @@ class ToolTest(unittest.TestCase):
             self.assertIn("Usage: zudirod", output)
             for code in range(6):
                 self.assertRegex(output, r"(?m)^  %d  \S" % code, arguments)
+
+    def test_output_is_written_byte_for_byte(self):
+        # On win32 a standard output in text mode would write every line feed as \r\n.
+        outputs = [("demo", self.demo.stdout)]
+        for arguments in (["--help"], ["dump", "--help"], ["dump", "demo.bin"],
+                          ["dump", "demo.bin", "--json"]):
+            result = run(arguments, cwd=self.directory.name)
+            self.assertEqual(result.returncode, 0, text(result.stderr))
+            outputs.append((arguments, result.stdout))
+        for arguments, output in outputs:
+            self.assertIn(b"\n", output, arguments)
+            self.assertFalse(b"\r" in output, arguments)
+
+    def test_write_failures_are_named_and_exit_3(self):
+        if ARGS.emulator:
+            self.skipTest("the emulator's wrapper takes the program's output into a file of its "
+                          "own, so the program never meets the device")
+        if not os.path.exists(FULL_DEVICE):
+            self.skipTest("no %s here" % FULL_DEVICE)
+        no_space = os.strerror(errno.ENOSPC)
+        cases = [
+            (["--help"], "zudirod"),
+            (["dump", "--help"], "zudirod dump"),
+            (["demo", "--help"], "zudirod demo"),
+            (["demo"], "zudirod demo"),
+            (["dump", "demo.bin"], "zudirod dump"),
+            (["dump", "demo.bin", "--json"], "zudirod dump"),
+        ]
+        for arguments, who in cases:
+            code, message = run_native_into(arguments, FULL_DEVICE, cwd=self.directory.name)
+            self.assertEqual(code, 3, arguments)
+            self.assertEqual(text(message),
+                             "%s: cannot write standard output: %s\n" % (who, no_space),
+                             arguments)
+
+    def test_dump_stops_at_the_first_failed_write(self):
+        if ARGS.emulator:
+            self.skipTest("the emulator's wrapper takes the program's output into a file of its "
+                          "own, so the program never meets the failure")
+        large = os.path.join(self.directory.name, "stops.bin")
+        with open(large, "wb") as written:
+            written.write(self.stream * ((4 << 20) // len(self.stream)))
+        size = os.path.getsize(large)
+        cases = [(FULL_DEVICE, os.strerror(errno.ENOSPC)),
+                 # A reader that went away, with SIGPIPE ignored as a daemon may run the tool.
+                 (subprocess.PIPE, os.strerror(errno.EPIPE))]
+        for target, reason in cases:
+            code, message = run_native_into(["dump", large], target, ignore_sigpipe=True)
+            message = text(message)
+            self.assertEqual(code, 3, message)
+            found = re.fullmatch(r"zudirod dump: cannot write standard output: %s; the dump "
+                                 r"stopped at byte offset (\d+) of %d\n" % (reason, size),
+                                 message)
+            self.assertTrue(found, message)
+            # Far short of the end: the first 64 KiB of output hold some 8 KiB of the stream.
+            self.assertLess(int(found.group(1)), size // 4, message)
+
+    def test_demo_that_cannot_save_its_stream_says_so(self):
+        # A folder cannot be opened as a file; a full device takes no write (there the bytes
+        # are buffered at first, and the write fails when they go out).
+        targets = [self.directory.name]
+        if os.path.exists(FULL_DEVICE):
+            targets.append(FULL_DEVICE)
+        for target in map(tool_path, targets):
+            result = run(["demo", "--out", target])
+            output = text(result.stdout)
+            self.assertEqual(result.returncode, 3, output + text(result.stderr))
+            self.assertNotIn("every step came out as expected", output, target)
+            self.assertIn("\ndemo: the stream could not be saved\n", output, target)
+            self.assertNotIn("FAILED", output, target)
+            self.assertRegex(text(result.stderr), r"^zudirod demo: cannot write \S+: \S", target)
 
     def test_usage_errors_exit_2(self):
         for arguments in ([], ["frobnicate"], ["dump", "--bogus"], ["dump", "a", "b"],
@@ -258,6 +435,48 @@ class ToolTest(unittest.TestCase):
                          "guids (1): " + EXPECTED_GUID,
                          "status: code: 0 (success), hasOrigin: 0"):
             self.assertIn(expected, output)
+
+    def test_pipe_input_dumps_as_a_file_does(self):
+        # Several reads, and the checks of the bytes so far at 64, 128 and 256 KiB.
+        stream = self.stream * ((300 << 10) // len(self.stream))
+        path = os.path.join(self.directory.name, "piped.bin")
+        with open(path, "wb") as written:
+            written.write(stream)
+        from_file = run(["dump", "piped.bin"], cwd=self.directory.name)
+        from_pipe = run_piped(["dump", "-"], stream)
+        self.assertEqual(from_pipe.returncode, 0, text(from_pipe.stderr))
+        self.assertIn(b"stream of %d bytes" % len(stream), from_pipe.stdout)
+        self.assertEqual(from_pipe.stdout, from_file.stdout)
+        if not ARGS.emulator:
+            # Found corrupt at the check at 512 KiB, long before the end. (Under Wine a process
+            # it starts in the background may hold the pipe open, so the writer would wait.)
+            corrupt = run_piped(["dump", "-"], stream + b"\x07" + stream * 8)
+            self.assertEqual(corrupt.returncode, 1, text(corrupt.stderr))
+            self.assertIn("corrupt stream at byte offset %d: " % len(stream),
+                          text(corrupt.stderr))
+
+    def test_deepest_nesting_stays_within_the_output_bound(self):
+        # The most output per byte: in JSON empty objects of a one-byte class name, each eight
+        # lines; in text raw scalars, each a line. At the deepest nesting every line would be
+        # indented by the depth.
+        cases = [
+            ("empty objects", encode_object(b"x", b"") * 3000, 3000),
+            ("raw scalars", (u32(7) + wide_units([])) * 2000, 4000),
+        ]
+        for name, body, count in cases:
+            stream = nested_stream(body)
+            for arguments in (["dump", "-"], ["dump", "-", "--json"]):
+                result = run(arguments, stdin=stream)
+                self.assertEqual(result.returncode, 0, text(result.stderr))
+                self.assertLessEqual(len(result.stdout),
+                                     MAX_GROWTH * len(stream) + MAX_FIXED_OUTPUT,
+                                     (name, arguments))
+            value = json.loads(result.stdout)["values"][0]
+            for _ in range(30):
+                self.assertEqual(value["class"], CONFLICTING)
+                value = value["fields"]["entries"][0]["value"]
+            self.assertEqual(value["class"], "other::tDeepest")
+            self.assertEqual(len(value["values"]), count, name)
 
     def test_every_truncation_is_refused_with_an_offset(self):
         self.assertTrue(self.stream)
@@ -448,6 +667,32 @@ class ToolTest(unittest.TestCase):
             self.assertEqual(code, 0)
             # The input held once, and a margin far below what holding the output would take.
             self.assertLess(peak - baseline, size_kib + (16 << 10), arguments)
+
+    def test_piped_input_is_held_once(self):
+        if ARGS.emulator:
+            self.skipTest("peak memory is measured on the native build (see bench/)")
+        if "TSAN_OPTIONS" in os.environ:
+            self.skipTest("ThreadSanitizer's shadow memory grows with all memory the tool touches")
+        # Just over 32 MiB, one wide string that is quick to dump: a buffer that doubled as the
+        # bytes arrived would hold 32 MiB while it copied them into room for 64. The file is
+        # written in pieces: a child's peak counts what this process held when it started it.
+        piece = 1 << 20
+        inputs = {}
+        for name, pieces in (("small", 1), ("large", 33)):
+            inputs[name] = os.path.join(self.directory.name, "piped-%s.bin" % name)
+            units = pieces * piece // 2
+            with open(inputs[name], "wb") as written:
+                written.write(b"\x06" + struct.pack("<I", 5) + b"other" + b"\x05" +
+                              struct.pack("<I", units))
+                for _ in range(pieces):
+                    written.write(b"A\x00" * (piece // 2))
+                written.write(b"\x07")
+        code, baseline = reading_peak_kib(inputs["small"])
+        self.assertEqual(code, 0)
+        code, peak = reading_peak_kib(inputs["large"])
+        self.assertEqual(code, 0)
+        size_kib = os.path.getsize(inputs["large"]) >> 10
+        self.assertLess(peak - baseline, size_kib + (8 << 10))
 
 
 def main():

@@ -62,7 +62,7 @@ bool readList(tStreamDecoder& decoder, const char* name, const std::string& owne
   tExpected item = fieldOf(name, owner);
   for (u32 i = 0; i < countValue.u32Value; ++i) {
     item.index = i;
-    if (!readItem(item)) return false;
+    if (!decoder.sinkTakesMore() || !readItem(item)) return false;
   }
   decoder.sink().endList();
   return true;

@@ -110,7 +110,7 @@ void tValueVectors::giveOwnedValues(i32 dataType, u32 count, tDumpSink& sink) {
   }
   if (dataType != nVELDRA100::kDataTypeAttributeName || values > 0) {
     sink.beginList("values", values, tLayout::kInline);
-    for (u32 i = 0; i < values; ++i) {
+    for (u32 i = 0; i < values && !sink.stopped(); ++i) {
       vector->next.readKind(vector->kind, tExpected(), value);
       sink.scalar("", value, "");
     }
@@ -125,7 +125,7 @@ void tValueVectors::giveUnownedValues(tDumpSink& sink) {
   for (tVector& vector : vectors_) {
     if (vector.left == 0) continue;
     sink.beginList(unownedName(vector.name), vector.left, tLayout::kInline);
-    for (; vector.left > 0; --vector.left) {
+    for (; vector.left > 0 && !sink.stopped(); --vector.left) {
       vector.next.readKind(vector.kind, tExpected(), value);
       sink.scalar("", value, "");
     }

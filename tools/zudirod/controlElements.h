@@ -41,7 +41,8 @@ class tValueVectors {
 
   // Tells `sink` what the next element, of `dataType` and `count`, owns: its "attributeID" (an
   // enumerated attribute value and an attribute name), its "values", and "missing", the number
-  // of values its vector lacks, when the vector runs short.
+  // of values its vector lacks, when the vector runs short. Stops listing values once the sink
+  // has stopped.
   void giveOwnedValues(i32 dataType, u32 count, tDumpSink& sink);
 
   // Tells `sink` the values that no element owns, as lists "unowned<Vector>". An invalid

@@ -13,6 +13,7 @@
 #include "qel/testing.h"
 #include "qel/version.h"
 #include "ssMain.h"
+#include "standardOutput.h"
 #include "tConflictingAttributesStatusDescription.h"
 #include "tDeviceGUIDStatusDescription.h"
 #include "tGenericStatusDescriptionWithF64.h"
@@ -57,6 +58,7 @@ using nKAPLO100::tByteStreamWriter;
 using nKAPLO100::tObject;
 
 constexpr u32 kStepCount = 10;
+const char* const kWho = "zudirod demo";
 
 typedef tConflictingAttributesStatusDescription tConflicting;
 typedef tGenericStatusDescriptionWithF64 tGeneric;
@@ -162,6 +164,7 @@ bool stepWrite(tDemoReport& report, tByteStreamWriter& writer, const tConflictin
   std::string error;
   if (!writeAllBytes(outPath, writer.data(), writer.size(), error)) {
     report.say("cannot save the stream: " + error);
+    std::fprintf(stderr, "%s: cannot write %s\n", kWho, error.c_str());
     return false;
   }
   const std::string shownPath = escapeText(outPath);
@@ -308,33 +311,34 @@ bool runReport(tDemoReport& report, const std::string& outPath) {
 int runDemo(const std::vector<std::string>& arguments) {
   std::string outPath;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    if (arguments[i] == "-h" || arguments[i] == "--help") {
-      std::printf("%s%s", kDemoHelp, kExitCodesHelp);
-      return kExitOk;
-    }
+    if (arguments[i] == "-h" || arguments[i] == "--help") return printHelp(kWho, kDemoHelp);
     if (arguments[i] == "--out" && i + 1 < arguments.size()) {
       outPath = arguments[++i];
     } else {
       const std::string message = arguments[i] == "--out"
                                       ? "--out needs a file name"
                                       : "unknown argument '" + arguments[i] + "'";
-      std::fprintf(stderr, "zudirod demo: %s\nTry 'zudirod demo --help'.\n", message.c_str());
+      std::fprintf(stderr, "%s: %s\nTry 'zudirod demo --help'.\n", kWho, message.c_str());
       return kExitUsage;
     }
   }
 
-  tDemoReport report(kStepCount);
+  tFileOutput out(stdout, "standard output");
+  tDemoReport report(kStepCount, out);
   stepLoad(report);
   const bool saved = runReport(report, outPath);
   stepUnload(report);
 
-  std::printf("\n");
   if (!report.allPassed()) {
-    std::printf("demo: %u check(s) FAILED\n", static_cast<unsigned>(report.failures()));
-    return kExitStepFailed;
+    report.conclude("demo: " + std::to_string(report.failures()) + " check(s) FAILED");
+    return finishOutput(out, kWho, kExitStepFailed);
   }
-  std::printf("demo: every step came out as expected\n");
-  return saved ? kExitOk : kExitIo;
+  if (!saved) {
+    report.conclude("demo: the stream could not be saved");
+    return finishOutput(out, kWho, kExitIo);
+  }
+  report.conclude("demo: every step came out as expected");
+  return finishOutput(out, kWho, kExitOk);
 }
 
 }  // namespace zudirodTool

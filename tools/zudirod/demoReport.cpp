@@ -1,23 +1,31 @@
 #include "demoReport.h"
 
-#include <cstdio>
-
 namespace zudirodTool {
 
 void tDemoReport::step(const std::string& title) {
   ++step_;
-  std::printf("%s[%u/%u] %s\n", step_ > 1 ? "\n" : "", static_cast<unsigned>(step_),
-              static_cast<unsigned>(stepCount_), title.c_str());
+  // Each step shows as soon as the one before it is done.
+  out_.flush();
+  if (step_ > 1) out_.put('\n');
+  out_.put("[" + std::to_string(step_) + "/" + std::to_string(stepCount_) + "] " + title + "\n");
 }
 
 void tDemoReport::say(const std::string& text, int depth) {
-  std::printf("%*s%s\n", 2 + 2 * depth, "", text.c_str());
+  out_.put(std::string(static_cast<std::size_t>(2 + 2 * depth), ' '));
+  out_.put(text);
+  out_.put('\n');
 }
 
 bool tDemoReport::check(bool passed, const std::string& what) {
   if (!passed) ++failures_;
   say((passed ? "ok: " : "FAILED: ") + what);
   return passed;
+}
+
+void tDemoReport::conclude(const std::string& text) {
+  out_.put('\n');
+  out_.put(text);
+  out_.put('\n');
 }
 
 }  // namespace zudirodTool

@@ -1,17 +1,19 @@
 // The demo's printed report: numbered steps, indented lines under each, and checks that say ok
-// or FAILED, so that a person can follow the walk and a test can tell whether it held.
+// or FAILED, so that a person can follow the walk and a test can tell whether it held. The
+// report goes to an output (dumpOutput.h), which keeps the first write that fails.
 #ifndef ZUDIROD_TOOL_DEMOREPORT_H_
 #define ZUDIROD_TOOL_DEMOREPORT_H_
 
 #include <string>
 
+#include "dumpOutput.h"
 #include "qel/types.h"
 
 namespace zudirodTool {
 
 class tDemoReport {
  public:
-  explicit tDemoReport(u32 stepCount) : stepCount_(stepCount) {}
+  tDemoReport(u32 stepCount, tOutput& out) : stepCount_(stepCount), out_(out) {}
 
   // Opens the next step: "[n/count] title".
   void step(const std::string& title);
@@ -19,12 +21,15 @@ class tDemoReport {
   void say(const std::string& text, int depth = 0);
   // "ok: what" or "FAILED: what"; returns `passed`.
   bool check(bool passed, const std::string& what);
+  // A line of its own, after the steps.
+  void conclude(const std::string& text);
 
   bool allPassed() const { return failures_ == 0; }
   u32 failures() const { return failures_; }
 
  private:
   u32 stepCount_;
+  tOutput& out_;
   u32 step_ = 0;
   u32 failures_ = 0;
 };

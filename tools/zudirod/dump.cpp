@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "dumpInput.h"
 #include "dumpOutput.h"
 #include "exitCodes.h"
 #include "jsonOutput.h"
+#include "standardOutput.h"
 #include "streamDecoder.h"
 #include "textOutput.h"
 #include "valueText.h"
@@ -38,28 +40,38 @@ const char* const kDumpHelp =
 
 namespace {
 
+const char* const kWho = "zudirod dump";
+
 int usageError(const std::string& message) {
-  std::fprintf(stderr, "zudirod dump: %s\nTry 'zudirod dump --help'.\n", message.c_str());
+  std::fprintf(stderr, "%s: %s\nTry 'zudirod dump --help'.\n", kWho, message.c_str());
   return kExitUsage;
 }
 
 int corrupt(const tDecodeError& error) {
-  std::fprintf(stderr, "zudirod dump: corrupt stream at byte offset %lu: %s\n",
+  std::fprintf(stderr, "%s: corrupt stream at byte offset %lu: %s\n", kWho,
                static_cast<unsigned long>(error.offset), error.message.c_str());
   return kExitCorruptInput;
 }
 
-int dumpBytes(const std::vector<u8>& bytes, bool json) {
+int dumpBytes(const tInputBytes& bytes, bool json) {
   const u32 size = static_cast<u32>(bytes.size());
   u32 values = 0;
   tDecodeError error;
   if (!checkStream(bytes.data(), size, values, error)) return corrupt(error);
-  tFileOutput out(stdout);
+  tFileOutput out(stdout, "standard output");
   tTextSink text(out);
   tJsonSink jsonSink(out);
   tDumpSink& sink = json ? static_cast<tDumpSink&>(jsonSink) : text;
-  if (!writeStream(bytes.data(), size, values, sink, error)) return corrupt(error);
-  return out.flush() ? kExitOk : kExitIo;
+  if (writeStream(bytes.data(), size, values, sink, error)) {
+    return finishOutput(out, kWho, kExitOk);
+  }
+  // The decoding stops at the first write that fails.
+  if (out.failed()) {
+    return finishOutput(out, kWho, kExitIo,
+                        "; the dump stopped at byte offset " + std::to_string(error.offset) +
+                            " of " + std::to_string(size));
+  }
+  return corrupt(error);
 }
 
 }  // namespace
@@ -69,10 +81,7 @@ int runDump(const std::vector<std::string>& arguments) {
   std::string path = "-";
   bool havePath = false;
   for (const std::string& argument : arguments) {
-    if (argument == "-h" || argument == "--help") {
-      std::printf("%s%s", kDumpHelp, kExitCodesHelp);
-      return kExitOk;
-    }
+    if (argument == "-h" || argument == "--help") return printHelp(kWho, kDumpHelp);
     if (argument == "--json") {
       json = true;
     } else if (argument.size() > 1 && argument[0] == '-') {
@@ -85,15 +94,15 @@ int runDump(const std::vector<std::string>& arguments) {
     }
   }
 
-  std::vector<u8> bytes;
+  tInputBytes bytes;
   std::string message;
   tDecodeError corruption;
   switch (readDumpInput(path, bytes, message, corruption)) {
     case tInputResult::kUnreadable:
-      std::fprintf(stderr, "zudirod dump: cannot read %s\n", message.c_str());
+      std::fprintf(stderr, "%s: cannot read %s\n", kWho, message.c_str());
       return kExitIo;
     case tInputResult::kTooLarge:
-      std::fprintf(stderr, "zudirod dump: %s\n", message.c_str());
+      std::fprintf(stderr, "%s: %s\n", kWho, message.c_str());
       return kExitCorruptInput;
     case tInputResult::kCorrupt:
       return corrupt(corruption);

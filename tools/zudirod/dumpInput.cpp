@@ -18,7 +18,7 @@ std::string tooLarge(const std::string& name, const std::string& size) {
 }
 
 // Whether the bytes so far are corrupt whatever may follow them.
-bool corruptAlready(const std::vector<u8>& bytes, tDecodeError& corruption) {
+bool corruptAlready(const tInputBytes& bytes, tDecodeError& corruption) {
   u32 values = 0;
   tDecodeError error;
   if (checkStream(bytes.data(), static_cast<u32>(bytes.size()), values, error) || error.cutShort) {
@@ -28,19 +28,15 @@ bool corruptAlready(const std::vector<u8>& bytes, tDecodeError& corruption) {
   return true;
 }
 
-// Makes room for `size` bytes, growing by doubling. An input that cannot be held fails as any
-// allocation that finds no memory.
-void reserve(std::vector<u8>& bytes, std::uint64_t size) {
-  if (size > bytes.max_size()) throw std::bad_alloc();
-  if (size <= bytes.capacity()) return;
-  const std::uint64_t doubled = std::uint64_t{bytes.capacity()} * 2;
-  bytes.reserve(
-      static_cast<std::size_t>(doubled < size || doubled > bytes.max_size() ? size : doubled));
+// Makes room for `size` bytes. An input that cannot be held fails as any allocation that finds
+// no memory.
+void resize(tInputBytes& bytes, std::size_t size) {
+  if (!bytes.resize(size)) throw std::bad_alloc();
 }
 
 }  // namespace
 
-tInputResult readDumpInput(const std::string& path, std::vector<u8>& bytes, std::string& message,
+tInputResult readDumpInput(const std::string& path, tInputBytes& bytes, std::string& message,
                            tDecodeError& corruption) {
   tInputFile input;
   if (!input.open(path, message)) return tInputResult::kUnreadable;
@@ -50,19 +46,19 @@ tInputResult readDumpInput(const std::string& path, std::vector<u8>& bytes, std:
     message = tooLarge(name, std::to_string(size));
     return tInputResult::kTooLarge;
   }
-  bytes.clear();
-  // Room for the last read too, which finds the end, so that a regular file is held once.
-  if (size > 0) reserve(bytes, static_cast<std::uint64_t>(size) + kChunkSize);
+  // Room for the largest stream and the last read, which finds the end; at the least, for a
+  // regular file's size and that read.
+  const std::uint64_t known = size > 0 ? static_cast<std::uint64_t>(size) : 0;
+  if (!bytes.reserve(kMaxStreamSize + kChunkSize, known + kChunkSize)) throw std::bad_alloc();
   std::uint64_t nextCheck = kChunkSize;
   for (;;) {
     const std::size_t before = bytes.size();
-    reserve(bytes, std::uint64_t{before} + kChunkSize);
-    bytes.resize(before + kChunkSize);
+    resize(bytes, before + kChunkSize);
     std::size_t got = 0;
     if (!input.read(bytes.data() + before, kChunkSize, got, message)) {
       return tInputResult::kUnreadable;
     }
-    bytes.resize(before + got);
+    resize(bytes, before + got);
     if (got == 0) return tInputResult::kRead;
     if (bytes.size() > kMaxStreamSize) {
       message =

@@ -6,14 +6,18 @@
 // doubled (from 64 KiB on): a stream found corrupt there, rather than merely cut short, is
 // corrupt whatever follows, so the reading stops, and an endless input such as /dev/zero is
 // refused at once.
+//
+// The input is held once, in memory that grows in place (inputBytes.h), with room for the
+// largest stream or as much of it as the process has in one range; a regular file larger than
+// that range is found not to fit before it is read.
 #ifndef ZUDIROD_TOOL_DUMPINPUT_H_
 #define ZUDIROD_TOOL_DUMPINPUT_H_
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "byteCursor.h"
+#include "inputBytes.h"
 #include "qel/types.h"
 
 namespace zudirodTool {
@@ -27,9 +31,9 @@ enum class tInputResult {
   kCorrupt,     // `corruption` says where; `bytes` holds the input up to there and beyond
 };
 
-// Reads `path` ("-" for standard input) into `bytes`. Throws std::bad_alloc when the input does
-// not fit in memory.
-tInputResult readDumpInput(const std::string& path, std::vector<u8>& bytes, std::string& message,
+// Reads `path` ("-" for standard input) into `bytes`, a buffer with no room reserved yet.
+// Throws std::bad_alloc when the input does not fit in memory.
+tInputResult readDumpInput(const std::string& path, tInputBytes& bytes, std::string& message,
                            tDecodeError& corruption);
 
 }  // namespace zudirodTool

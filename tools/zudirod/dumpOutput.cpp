@@ -1,5 +1,8 @@
 #include "dumpOutput.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace zudirodTool {
 
 bool tOutput::flush() {
@@ -11,7 +14,12 @@ bool tOutput::flush() {
 }
 
 bool tFileOutput::emit(std::string_view text) {
-  return std::fwrite(text.data(), 1, text.size(), file_) == text.size() && std::fflush(file_) == 0;
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), file_) == text.size() && std::fflush(file_) == 0) {
+    return true;
+  }
+  reason_ = errno != 0 ? std::strerror(errno) : "the write failed";
+  return false;
 }
 
 }  // namespace zudirodTool

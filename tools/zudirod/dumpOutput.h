@@ -1,5 +1,9 @@
 // Where the dump's output goes: text put in pieces, gathered in a buffer of kBufferSize bytes
 // and written out whenever it fills, so that no output is ever held whole.
+//
+// The first write that fails ends the output: everything put after it is dropped, failed()
+// says so, and the dump's outputs pass it on to the decoder (tDumpSink::stopped), which stops
+// at the next value rather than decode the rest of the stream for nothing.
 #ifndef ZUDIROD_TOOL_DUMPOUTPUT_H_
 #define ZUDIROD_TOOL_DUMPOUTPUT_H_
 
@@ -7,6 +11,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zudirodTool {
 
@@ -20,6 +25,7 @@ class tOutput {
   tOutput& operator=(const tOutput&) = delete;
 
   void put(std::string_view text) {
+    if (failed_) return;
     if (buffer_.size() + text.size() > kBufferSize) flush();
     if (text.size() >= kBufferSize) {
       write(text);
@@ -32,29 +38,38 @@ class tOutput {
   // Writes out what the buffer holds; false if this or any earlier write failed.
   bool flush();
 
+  // Whether a write has failed.
+  bool failed() const { return failed_; }
+
  protected:
   // Writes `text` on; false when it could not.
   virtual bool emit(std::string_view text) = 0;
 
  private:
   void write(std::string_view text) {
-    if (!emit(text)) failed_ = true;
+    if (!failed_ && !emit(text)) failed_ = true;
   }
 
   std::string buffer_;
   bool failed_ = false;
 };
 
-// Output to a C stream.
+// Output to a C stream, flushed at every write so that a failure shows at once. `name` says in
+// messages what the stream is ("standard output").
 class tFileOutput : public tOutput {
  public:
-  explicit tFileOutput(std::FILE* file) : file_(file) {}
+  tFileOutput(std::FILE* file, std::string name) : file_(file), name_(std::move(name)) {}
+
+  // "cannot write <name>: <reason>", the reason being the system's for the failed write.
+  std::string failure() const { return "cannot write " + name_ + ": " + reason_; }
 
  protected:
   bool emit(std::string_view text) override;
 
  private:
   std::FILE* file_;
+  std::string name_;
+  std::string reason_;  // of the failed write
 };
 
 // Output kept in a string, for checks of what the dump writes.

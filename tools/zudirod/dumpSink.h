@@ -6,7 +6,8 @@
 // (scalars and objects, unnamed). Lists and records say whether they fit on one line (kInline:
 // scalars, or lists of scalars inside a record) or spread over lines (kLines).
 //
-// tDumpSink itself ignores everything, for decoding that only checks a stream.
+// tDumpSink itself ignores everything, for decoding that only checks a stream. A sink whose
+// output has failed says so by stopped(); the decoder then stops at the next value.
 #ifndef ZUDIROD_TOOL_DUMPSINK_H_
 #define ZUDIROD_TOOL_DUMPSINK_H_
 
@@ -23,6 +24,9 @@ enum class tLayout { kInline, kLines };
 class tDumpSink {
  public:
   virtual ~tDumpSink() = default;
+
+  // Whether the sink can take no more: its output failed.
+  virtual bool stopped() const { return false; }
 
   virtual void beginStream(u32 /*size*/, u32 /*topLevelValues*/) {}
   virtual void endStream() {}

@@ -8,7 +8,7 @@ enum tExitCode : int {
   kExitOk = 0,            // done
   kExitCorruptInput = 1,  // dump: the stream is corrupt, truncated or too large
   kExitUsage = 2,         // unknown subcommand or option, or a missing argument
-  kExitIo = 3,            // a file could not be read or written
+  kExitIo = 3,            // an input could not be read, or an output written
   kExitStepFailed = 4,    // demo: a step did not come out as the component promises
   kExitOutOfMemory = 5,   // memory ran out
 };
@@ -19,7 +19,7 @@ constexpr const char* kExitCodesHelp =
     "  0  done\n"
     "  1  corrupt or truncated stream, or larger than any broker stream (dump)\n"
     "  2  usage error: unknown subcommand or option, missing argument\n"
-    "  3  a file could not be read or written\n"
+    "  3  an input could not be read, or an output written\n"
     "  4  a demo step did not come out as expected\n"
     "  5  out of memory\n";
 

@@ -20,6 +20,13 @@ std::string reason(const std::string& name) { return name + ": " + std::strerror
 
 }  // namespace
 
+void useBinaryStandardStreams() {
+#if defined(_WIN32)
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+}
+
 tInputFile::~tInputFile() {
   if (file_ != nullptr && !standardInput_) std::fclose(file_);
 }
@@ -27,9 +34,6 @@ tInputFile::~tInputFile() {
 bool tInputFile::open(const std::string& path, std::string& error) {
   standardInput_ = path == "-";
   name_ = standardInput_ ? "standard input" : escapeText(path);
-#if defined(_WIN32)
-  if (standardInput_) _setmode(_fileno(stdin), _O_BINARY);
-#endif
   file_ = standardInput_ ? stdin : std::fopen(path.c_str(), "rb");
   if (file_ == nullptr) {
     error = reason(name_);
@@ -64,13 +68,12 @@ bool writeAllBytes(const std::string& path, const u8* data, u32 size, std::strin
     error = reason(escapeText(path));
     return false;
   }
-  const bool written = std::fwrite(data, 1, size, file) == size;
+  // The reason is the first failure's: a failed write leaves data that the close fails on too.
+  const bool written = std::fwrite(data, 1, size, file) == size && std::fflush(file) == 0;
+  if (!written) error = reason(escapeText(path));
   const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    error = reason(escapeText(path));
-    return false;
-  }
-  return true;
+  if (written && !closed) error = reason(escapeText(path));
+  return written && closed;
 }
 
 }  // namespace zudirodTool

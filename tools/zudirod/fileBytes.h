@@ -1,5 +1,6 @@
-// Files as bytes, for the streams the tool writes and reads. Standard input and output are
-// switched to binary mode where the platform distinguishes it.
+// Files as bytes, for the streams the tool writes and reads, and standard input and output as
+// bytes too: useBinaryStandardStreams, which the tool calls first, switches them to binary mode
+// where the platform distinguishes it (on win32 text mode would write every \n as \r\n).
 #ifndef ZUDIROD_TOOL_FILEBYTES_H_
 #define ZUDIROD_TOOL_FILEBYTES_H_
 
@@ -11,6 +12,9 @@
 #include "qel/types.h"
 
 namespace zudirodTool {
+
+// Puts standard input and output in binary mode, before anything is read or written.
+void useBinaryStandardStreams();
 
 // A file, or standard input, read in pieces.
 class tInputFile {

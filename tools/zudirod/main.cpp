@@ -7,6 +7,8 @@
 
 #include "dump.h"
 #include "exitCodes.h"
+#include "fileBytes.h"
+#include "standardOutput.h"
 #include "valueText.h"
 
 #if defined(ZUDIROD_TEST_CONTROL)
@@ -41,8 +43,7 @@ int runCommand(const std::vector<std::string>& arguments) {
   const std::string& command = arguments[0];
   const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
   if (command == "-h" || command == "--help" || command == "help") {
-    std::printf("%s%s", kToolHelp, kExitCodesHelp);
-    return kExitOk;
+    return printHelp("zudirod", kToolHelp);
   }
 #if defined(ZUDIROD_TEST_CONTROL)
   if (command == "demo") return runDemo(rest);
@@ -56,6 +57,7 @@ int runCommand(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  useBinaryStandardStreams();
   try {
     return runCommand(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::bad_alloc&) {

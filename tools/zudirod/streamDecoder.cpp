@@ -40,10 +40,14 @@ bool tStreamDecoder::readValues(u32& count) {
   count = 0;
   if (cursor_.atEnd()) return cursor_.fail(0, "expected an object, but the stream is empty", true);
   while (!cursor_.atEnd()) {
-    if (!readRawValue(kTopOfStream)) return false;
+    if (!sinkTakesMore() || !readRawValue(kTopOfStream)) return false;
     ++count;
   }
   return true;
+}
+
+bool tStreamDecoder::sinkTakesMore() {
+  return !sink_.stopped() || cursor_.fail(cursor_.position(), "the output stopped here");
 }
 
 bool tStreamDecoder::readRawValue(const tExpected& what) {
@@ -95,7 +99,7 @@ bool tStreamDecoder::readRawBody(const std::string& className) {
   what.suffix = " or its end tag";
   u8 tag = 0;
   while (cursor_.peekTag(tag) && tag != nKAPLO100::kTagObjectEnd) {
-    if (!readRawValue(what)) return false;
+    if (!sinkTakesMore() || !readRawValue(what)) return false;
   }
   return true;
 }

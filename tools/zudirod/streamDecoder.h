@@ -9,7 +9,8 @@
 //
 // Dumping is two passes over bytes held in memory: checkStream decodes without output, and only
 // a stream it accepts goes to writeStream. Neither keeps any of the stream's content: their
-// memory is bounded by the nesting depth.
+// memory is bounded by the nesting depth. Once the sink has stopped (its output failed), the
+// decoding stops before the next value, as at a failure at that offset.
 #ifndef ZUDIROD_TOOL_STREAMDECODER_H_
 #define ZUDIROD_TOOL_STREAMDECODER_H_
 
@@ -28,7 +29,8 @@ namespace zudirodTool {
 bool checkStream(const u8* data, u32 size, u32& topLevelValues, tDecodeError& error);
 
 // Decodes all of `data`, which checkStream accepted with `topLevelValues`, to `sink`. Returns
-// false, with `error`, only if the stream is not the one checkStream accepted.
+// false, with `error`, if the stream is not the one checkStream accepted, or when the sink
+// stopped: then `error` holds the offset where the decoding stopped.
 bool writeStream(const u8* data, u32 size, u32 topLevelValues, tDumpSink& sink,
                  tDecodeError& error);
 
@@ -45,6 +47,10 @@ class tStreamDecoder {
   // Reads one object (begin tag, class name, body, end tag) as the field `name` of its parent.
   // `what` names the object in a failure.
   bool readObject(std::string_view name, const tExpected& what);
+
+  // Whether the sink still takes output; once it has stopped, records a failure at the
+  // cursor and returns false. Called before each value of a sequence.
+  bool sinkTakesMore();
 
   tByteCursor& cursor() { return cursor_; }
   tDumpSink& sink() { return sink_; }

@@ -32,6 +32,7 @@ class tTextSink : public tDumpSink {
   void beginRecord(std::string_view name, tLayout layout) override;
   void endRecord() override { end(); }
   void scalar(std::string_view name, const tDecodedValue& value, std::string_view meaning) override;
+  bool stopped() const override { return out_.failed(); }
 
  private:
   // What is open: a group whose children go on lines of their own, or one on a single line.
