@@ -14,21 +14,6 @@
 //
 // X::___classID is X's identity: its address is what casts compare; its value, set when the
 // class is registered, is the low 32 bits of that address.
-//
-// Adding a class, every place it must appear:
-//  1. source/X.h and source/X.cpp: the class with the two glue macros above and _assignForClone;
-//     its stream form (writeExternal, readExternal), ==, copy and clear.
-//  2. objects/codegen/veldra/ssMain.cpp: &registerClass<X> in kModuleInitialisers, at its place
-//     in the load order; unload withdraws it in reverse by itself.
-//  3. cmake/Install.cmake: X.h among the public headers.
-//  4. source/zudirod.exports: the class's exports, as the export-table test prints them.
-//  5. tools/zudirod/classForms.cpp: the dump's form of the class's stream, so that `zudirod dump`
-//     names its fields.
-//  6. tests: the registered-class lists (kModuleClasses in lifecycle_test.cpp, kModuleClassCount
-//     in module_load_test.cpp), the class lists of class_record_test.cpp, wrong_class_test.cpp,
-//     allocation_forms_test.cpp and concurrency_stress_test.cpp, a suite of its own, its rows in
-//     the out-of-memory sweep, and seeds in tests/fuzz/make_corpus.cpp with a fuzz target of its
-//     readExternal.
 #ifndef ZUDIROD_CLASSGLUE_H_
 #define ZUDIROD_CLASSGLUE_H_
 
