@@ -1,6 +1,7 @@
 // The class an object records is always its own: assignments across classes (through a shared
 // base, or through the tObject part every class shares) keep the target's record, and getClass
-// never hands out, nor writeObject writes, a record that names another class.
+// never hands out, nor writeObject writes, a record that names another class. A class of another
+// module built without run-time type information takes part beside the component's classes.
 #include <tuple>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "kaplo/class.h"
 #include "kaplo/object.h"
 #include "leakCheckedTest.h"
+#include "noRttiObject.h"
 #include "objectCast.h"
 #include "streamBytes.h"
 #include "tConflictingAttributesStatusDescription.h"
@@ -32,7 +34,7 @@ using tEveryClass =
     std::tuple<tGenericStatusDescription, tGenericStatusDescriptionWithF64,
                tConflictingAttributesStatusDescription, tDeviceGUIDStatusDescription,
                tVariantAttributeData<i32>, tVariantAttributeData<u32>, tVariantAttributeData<u64>,
-               tVariantAttributeData<f64>, tVariantAttributeData<tWideString>>;
+               tVariantAttributeData<f64>, tVariantAttributeData<tWideString>, tNoRttiObject>;
 
 // An object the broker made, so that its record names its class from the start.
 template <class X>

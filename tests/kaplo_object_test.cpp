@@ -146,7 +146,7 @@ void destroyBoth(tObject* object, i32& status) {
   if (status >= 0) delete object;
 }
 
-TEST(Object, RecordsTheClassItIsGivenAndCopiesIt) {
+TEST(Object, RecordsTheClassItIsGiven) {
   tClassImplementation registration("zudirodTest::tRecorded", &makeBoth, &destroyBoth, nullptr);
   tLibrary library("zudirodTest");
   tBoth object;
@@ -161,14 +161,63 @@ TEST(Object, RecordsTheClassItIsGivenAndCopiesIt) {
   i32 failed = -1;
   object.setTObjectClass(tClass(), failed);
   EXPECT_EQ(object.getTObjectClass(status).getRegistration(), &registration);
-
-  tBoth other;
-  static_cast<tObject&>(other) = object;
-  EXPECT_EQ(other.getTObjectClass(status).getRegistration(), &registration);
-  EXPECT_EQ(library.getReferenceCount(), 2u);
-  static_cast<tObject&>(other) = tBoth();
-  EXPECT_EQ(library.getReferenceCount(), 1u);
   EXPECT_EQ(status, 0);
+}
+
+// The root assignment copies the record, library reference and all, only into an object of the
+// class the source names: both name one class (the same registration, or two registrations of
+// one class identity), or the target names none and answers to the identity of the source's
+// class, or that class has none. Any other target keeps the record it has, so that no object
+// comes to record another class. (tBoth names what it records, and answers to no identity of
+// its own.)
+TEST(Object, AssignmentCopiesTheRecordOnlyWithinOneClass) {
+  u32 identity = 0;
+  u32 otherIdentity = 0;
+  tClassImplementation first("zudirodTest::tFirst", &makeBoth, &destroyBoth, &identity);
+  tClassImplementation again("zudirodTest::tFirst", &makeBoth, &destroyBoth, &identity);
+  tClassImplementation second("zudirodTest::tSecond", &makeBoth, &destroyBoth, &otherIdentity);
+  tClassImplementation anonymous("zudirodTest::tAnonymous", &makeBoth, &destroyBoth, nullptr);
+  tClassImplementation anonymousToo("zudirodTest::tAnonymous", &makeBoth, &destroyBoth, nullptr);
+  tClassImplementation cloneable("zudirodTest::tCloneable", &makeBoth, &destroyBoth,
+                                 &iCloneable::___classID);
+  struct tCase {
+    const char* name;
+    tClassImplementation* target;  // null: the target records no class
+    tClassImplementation* source;
+    bool copied;
+  };
+  const tCase cases[] = {
+      {"one registration", &first, &first, true},
+      {"one identity, registered again", &first, &again, true},
+      {"one registration without identity", &anonymous, &anonymous, true},
+      {"two registrations without identity", &anonymous, &anonymousToo, false},
+      {"two classes", &first, &second, false},
+      {"into one naming none, of the source's identity", nullptr, &cloneable, true},
+      {"into one naming none, the source's class without identity", nullptr, &anonymous, true},
+      {"into one naming none, not of the source's identity", nullptr, &first, false},
+      {"from one naming none", &first, nullptr, false},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    tLibrary targetLibrary("target");
+    tLibrary sourceLibrary("source");
+    i32 status = 0;
+    tBoth target;
+    tBoth source;
+    if (c.target != nullptr) target.setTObjectClass(tClass(c.target, &targetLibrary), status);
+    if (c.source != nullptr) source.setTObjectClass(tClass(c.source, &sourceLibrary), status);
+
+    static_cast<tObject&>(target) = source;
+    const tClass recorded = target.getTObjectClass(status);
+    EXPECT_EQ(recorded.getRegistration(), c.copied ? c.source : c.target);
+    // The records and `recorded` hold the library references.
+    const tLibrary& held = c.copied ? sourceLibrary : targetLibrary;
+    EXPECT_EQ(recorded.getLibrary(), recorded.getRegistration() != nullptr ? &held : nullptr);
+    EXPECT_EQ(sourceLibrary.getReferenceCount(),
+              (c.source != nullptr ? 1u : 0u) + (c.copied ? 2u : 0u));
+    EXPECT_EQ(targetLibrary.getReferenceCount(), c.target != nullptr && !c.copied ? 2u : 0u);
+    EXPECT_EQ(status, 0);
+  }
 }
 
 TEST(GUID, CopiesAndComparesItsValue) {

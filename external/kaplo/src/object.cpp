@@ -1,7 +1,5 @@
 #include "kaplo/object.h"
 
-#include <typeinfo>
-
 namespace nKAPLO100 {
 
 // Each identity word holds the low 32 bits of its own address. An address is not a constant
@@ -29,11 +27,41 @@ tObject& tObject::___ORBGetTObject() { return *this; }
 
 tObject::~tObject() = default;
 
-// An object's recorded class is always its own. Between objects of one class the record is
-// copied (with its library reference); an assignment across classes, such as a description
-// assigned through the part it shares with a subclass, leaves the target's own record alone.
+namespace {
+
+// Whether two handles name one class: the same registration, or two registrations of one class
+// identity (a class registered again under its name). An empty handle names none.
+bool sameClass(const tClassImplementation* a, const tClassImplementation* b) {
+  if (a == nullptr || b == nullptr) return false;
+  return a == b ||
+         (a->getClassIdentity() != nullptr && a->getClassIdentity() == b->getClassIdentity());
+}
+
+// Whether `target` is of the class `source` names. What an object names is its getClass: a class
+// of the object model answers with its own registration, a plain broker object with its record.
+// A target that names no class is of the source's class unless its casts say otherwise: it does
+// not answer to the identity of the source's class.
+bool ofSourcesClass(tObject& target, const tObject& source) {
+  i32 sourceStatus = 0;
+  const tClassImplementation* sourceClass = source.getClass(sourceStatus).getRegistration();
+  if (sourceClass == nullptr) return false;
+  i32 targetStatus = 0;
+  const tClassImplementation* targetClass = target.getClass(targetStatus).getRegistration();
+  if (targetClass != nullptr) return sameClass(targetClass, sourceClass);
+  const u32* identity = sourceClass->getClassIdentity();
+  return identity == nullptr || target.___ZERAZADynamicCast(identity) != nullptr;
+}
+
+}  // namespace
+
+// An object's recorded class is always its own. The objects' own answers decide (the class each
+// names and its casts), so that the broker needs no run-time type information of its clients'
+// classes: the record is copied, with its library reference, only when the target is of the
+// class the source names. Any other assignment, across classes such as a description assigned
+// through the part it shares with a subclass, or from an object that names no class, leaves the
+// target's record as it was.
 tObject& tObject::operator=(const tObject& other) {
-  if (typeid(*this) == typeid(other)) class_ = other.class_;
+  if (ofSourcesClass(*this, other)) class_ = other.class_;
   return *this;
 }
 

@@ -30,8 +30,11 @@ class KAPLO_EXPORT tObject {
   virtual tClass getClass(i32& status) const;
   virtual tObject& ___ORBGetTObject();
   virtual ~tObject();
-  // Copies the recorded class when `other` is of this object's own class; across classes the
-  // target keeps the class it records.
+  // Copies the recorded class when this object is of the class `other` names (getClass): both
+  // name one class, or this one names none and answers to the identity of other's class (or that
+  // class has none). Otherwise, across classes or from an object that names no class, the target
+  // keeps its record. Only the objects' own getClass and casts are asked: a client's class needs
+  // no run-time type information.
   virtual tObject& operator=(const tObject& other);
 
   // The recorded class, possibly empty, whatever `status` holds.
