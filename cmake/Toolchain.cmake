@@ -49,8 +49,11 @@ endif()
 
 if(WIN32)
   # No sanitizer runtime exists for mingw-w64: undefined behaviour traps instead (GCC 12 spells
-  # this -fsanitize-undefined-trap-on-error; it has no -fsanitize-trap=).
-  add_compile_options(-fsanitize=undefined -fsanitize-undefined-trap-on-error)
+  # this -fsanitize-undefined-trap-on-error; it has no -fsanitize-trap=). The traps serve the
+  # builds that run the tests, those with test control; a shipped build carries none of them.
+  if(ZUDIROD_TEST_CONTROL)
+    add_compile_options(-fsanitize=undefined -fsanitize-undefined-trap-on-error)
+  endif()
   # Identical-code folding would merge a static cast with a member cast of the same body; on
   # i386 the two use different calling conventions (cdecl and thiscall), so the fold is wrong.
   add_compile_options(-fno-ipa-icf)
