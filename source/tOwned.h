@@ -1,0 +1,95 @@
+// tOwned<T>: the owner of an object the broker hands out (readObject, clone, newInstance), in the
+// spirit of std::unique_ptr with a deleter. It is move-only; when it goes, or takes another
+// object, it gives the object it holds back to the object's own class with a status of its own:
+//
+//   i32 local = 0;
+//   object->getClass(local).deleteInstance(object, local);
+//
+// so the object goes back whatever the caller's status holds by then: a read that fails later in
+// the same status chain leaves nothing behind.
+//
+// tOwned<T> takes an object as a T, found by T's class identity (objectCast.h). An object of
+// another class is given back to its class at once and the owner stays empty, so an owner holds
+// a T or nothing. tOwnedObject, tOwned<nKAPLO100::tObject>, takes any object as it is.
+//
+//   tOwned<tGenericStatusDescription> received(reader.readObject(status));
+//   if (received) use(*received);
+//
+// Nothing throws; the owner needs only what the broker and the component export.
+#ifndef ZUDIROD_TOWNED_H_
+#define ZUDIROD_TOWNED_H_
+
+#include <type_traits>
+
+#include "kaplo/class.h"
+#include "kaplo/object.h"
+#include "objectCast.h"
+
+namespace nVELDRA100 {
+
+template <class T>
+class tOwned {
+ public:
+  tOwned() = default;
+  // Takes `object`, or gives it back at once when it is not a T.
+  explicit tOwned(nKAPLO100::tObject* object) : object_(adopt(object)) {}
+  tOwned(tOwned&& other) noexcept : object_(other.release()) {}
+  // Takes `other`'s object as a T, or gives it back at once when it is not a T.
+  template <class U>
+  explicit tOwned(tOwned<U>&& other) noexcept : object_(adopt(other.release())) {}
+  // Gives the object held back and takes `other`'s; a move onto itself changes nothing.
+  tOwned& operator=(tOwned&& other) noexcept {
+    replace(other.release());
+    return *this;
+  }
+  tOwned(const tOwned&) = delete;
+  tOwned& operator=(const tOwned&) = delete;
+  ~tOwned() { giveBack(object_); }
+
+  T* get() const { return object_; }
+  T& operator*() const { return *object_; }
+  T* operator->() const { return object_; }
+  explicit operator bool() const { return object_ != nullptr; }
+
+  // Hands the object over to the caller, who must give it back; the owner is empty after.
+  T* release() {
+    T* object = object_;
+    object_ = nullptr;
+    return object;
+  }
+
+  // Gives the object held back, then takes `object` as the constructor does. `object` must not
+  // be the one held.
+  void reset(nKAPLO100::tObject* object = nullptr) { replace(adopt(object)); }
+
+ private:
+  static T* adopt(nKAPLO100::tObject* object) {
+    if constexpr (std::is_same<T, nKAPLO100::tObject>::value) {
+      return object;
+    } else {
+      T* typed = objectCast<T>(object);
+      if (typed == nullptr) giveBack(object);
+      return typed;
+    }
+  }
+
+  static void giveBack(nKAPLO100::tObject* object) {
+    if (object == nullptr) return;
+    i32 status = 0;
+    object->getClass(status).deleteInstance(object, status);
+  }
+
+  void replace(T* object) {
+    T* held = object_;
+    object_ = object;
+    giveBack(held);
+  }
+
+  T* object_ = nullptr;
+};
+
+typedef tOwned<nKAPLO100::tObject> tOwnedObject;
+
+}  // namespace nVELDRA100
+
+#endif  // ZUDIROD_TOWNED_H_
