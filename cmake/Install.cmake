@@ -47,8 +47,8 @@ set(ZUDIROD_PUBLIC_HEADERS
     _utilities.h classGlue.h guidTypes.h iVariantData.h objectCast.h qelDevGuidUtils.h
     statusCodes.h stringUtilities.h tConflictingAttributesStatusDescription.h
     tDeviceGUIDStatusDescription.h tFailureFlagAllocator.h tGenericStatusDescription.h
-    tGenericStatusDescriptionWithF64.h tOwned.h tString.h tVariantAttributeData.h tVector.h
-    zudirodExport.h)
+    tGenericStatusDescriptionWithF64.h tOwned.h tRecordedEntries.h tString.h tValueCursor.h
+    tValueSpan.h tVariantAttributeData.h tVector.h zudirodExport.h)
 list(TRANSFORM ZUDIROD_PUBLIC_HEADERS PREPEND ${PROJECT_SOURCE_DIR}/source/)
 list(APPEND ZUDIROD_PUBLIC_HEADERS
      ${PROJECT_SOURCE_DIR}/objects/codegen/veldra/version.h

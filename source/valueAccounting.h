@@ -1,8 +1,7 @@
-// Whether a generic description's control elements account exactly for its values: walking the
-// control vector and taking from each value vector the entries an element's data type calls for
-// (count, count + 1 for kDataTypeEnumAttrValue, none for kDataTypeNone, whose count must be 0)
-// must reach the end of every value vector and pass none. An element of an unknown data type, or
-// of kDataTypeF64 in a description without an f64 vector, accounts for nothing.
+// Whether a generic description's control elements account exactly for its values: the walk of
+// tValueCursor.h, which takes from each value vector the entries an element's data type calls
+// for, must reach the end of every value vector and pass none. An element of an unknown data
+// type, or of kDataTypeF64 in a description without an f64 vector, accounts for nothing.
 //
 // Recording keeps every description consistent; a stream from outside need not be, so a read
 // ends with this check. It takes time linear in the number of control elements.
