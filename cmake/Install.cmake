@@ -45,7 +45,7 @@ install(TARGETS zudirod_tool RUNTIME DESTINATION bin)
 
 set(ZUDIROD_PUBLIC_HEADERS
     _utilities.h classGlue.h guidTypes.h iVariantData.h objectCast.h qelDevGuidUtils.h
-    statusCodes.h stringUtilities.h tConflictingAttributesStatusDescription.h
+    statusCodeText.h statusCodes.h stringUtilities.h tConflictingAttributesStatusDescription.h
     tDeviceGUIDStatusDescription.h tFailureFlagAllocator.h tGenericStatusDescription.h
     tGenericStatusDescriptionWithF64.h tOwned.h tRecordedEntries.h tString.h tValueCursor.h
     tValueSpan.h tVariantAttributeData.h tVector.h zudirodExport.h)
