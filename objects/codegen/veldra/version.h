@@ -35,8 +35,9 @@ ZUDIROD_EXPORT void compareVersion(const tSSVersion& newest, const tSSVersion& o
 
 // Checks the versions of the platform layer, the object broker and the status library against
 // the ranges the component wants, in that order, and traces each misfit. Nothing else comes of a
-// misfit: the caller goes on.
-void checkDependencyVersions();
+// misfit: the caller goes on. The module runs it at load; a client may run it again to have the
+// misfits of the libraries it runs with traced once more.
+ZUDIROD_EXPORT void checkDependencyVersions();
 
 }  // namespace nVELDRA100
 
