@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "entry_counts.h"
 #include "trace_capture.h"
 
 namespace nHALVEK100 {
@@ -30,12 +31,14 @@ const char* orEmpty(const char* text) { return text != nullptr ? text : ""; }
 
 bool evalCheck(const char* severity, const char* component, u32 version, u32 line,
                const char* file) {
+  const tEntry counted;
   recordCheckCall(kHalvekTestEvalCheck, severity, component, version, line, file, nothingMore);
   return evalCheckAnswer();
 }
 
 void notificationAction(const char* severity, const char* component, u32 version, u32 line,
                         const char* file, const char* checkText) {
+  const tEntry counted;
   recordCheckCall(kHalvekTestNotificationAction, severity, component, version, line, file,
                   [&](tHalvekTestCall& call) { copyText(call.text, sizeof call.text, checkText); });
   if (isCapturing()) return;
@@ -45,6 +48,7 @@ void notificationAction(const char* severity, const char* component, u32 version
 
 void continuationAction(const char* severity, const char* component, u32 version, u32 line,
                         const char* file) {
+  const tEntry counted;
   recordCheckCall(kHalvekTestContinuationAction, severity, component, version, line, file,
                   nothingMore);
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "entry_counts.h"
 #include "kaplo/status_codes.h"
 #include "kaplo/stream.h"
 #include "qel/memory.h"
@@ -81,14 +82,17 @@ class tNameSink : public nKAPLO100::iWideStringSink {
 }  // namespace
 
 void tStatus2::setCode(i32 code, const char* component, const char* file, u32 line) {
+  const tEntry counted;
   if (replaces(code_, code)) _allocateImplementationObject(code, component, file, line, nullptr);
 }
 
 void tStatus2::mergeFrom(const tStatus2& other) {
+  const tEntry counted;
   if (replaces(code_, other.code_)) _assign(other);
 }
 
 void tStatus2::reset() {
+  const tEntry counted;
   _memDelete(implementation_);
   implementation_ = nullptr;
   code_ = 0;
@@ -96,6 +100,7 @@ void tStatus2::reset() {
 
 void tStatus2::_allocateImplementationObject(i32 code, const char* component, const char* file,
                                              u32 line, iStatus2Description* /*description*/) {
+  const tEntry counted;
   if (code == 0) {
     reset();
     return;
@@ -114,6 +119,7 @@ void tStatus2::_allocateImplementationObject(i32 code, const char* component, co
 }
 
 void tStatus2::_assign(const tStatus2& other) {
+  const tEntry counted;
   if (this == &other) return;
   if (other.implementation_ == nullptr) {
     reset();
@@ -125,6 +131,7 @@ void tStatus2::_assign(const tStatus2& other) {
 }
 
 void tStatus2::writeExternal(nKAPLO100::iObjectWriter& writer, i32& status) const {
+  const tEntry counted;
   if (status < 0) return;
   writer.writeI32(code_, status);
   if (implementation_ == nullptr) {
@@ -138,6 +145,7 @@ void tStatus2::writeExternal(nKAPLO100::iObjectWriter& writer, i32& status) cons
 }
 
 void tStatus2::readExternal(nKAPLO100::iObjectReader& reader, i32& status) {
+  const tEntry counted;
   if (status < 0) return;
   const i32 code = reader.readI32(status);
   const u32 hasPlace = reader.readU32(status);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "entry_counts.h"
 #include "trace_capture.h"
 
 namespace nHALVEK100 {
@@ -17,6 +18,7 @@ const char* orEmpty(const char* text) { return text != nullptr ? text : ""; }
 }  // namespace
 
 tTrace& tTrace::getInstance(const char* channel) {
+  const tEntry counted;
   recordCall(kHalvekTestGetInstance, [&](tHalvekTestCall& call) {
     call.nullChannel = channel == nullptr;
     copyText(call.text, sizeof call.text, channel);
@@ -26,6 +28,7 @@ tTrace& tTrace::getInstance(const char* channel) {
 
 tTrace& tTrace::putPrefix(const char* component, u32 version, u32 line, const char* file, u32 level,
                           tTraceType type) {
+  const tEntry counted;
   recordCall(kHalvekTestPutPrefix, [&](tHalvekTestCall& call) {
     copyText(call.component, sizeof call.component, component);
     call.version = version;
@@ -42,6 +45,7 @@ tTrace& tTrace::putPrefix(const char* component, u32 version, u32 line, const ch
 }
 
 tTrace& tTrace::putf(const char* format, ...) {
+  const tEntry counted;
   const u32 start = length_;
   va_list values;
   va_start(values, format);
@@ -53,6 +57,7 @@ tTrace& tTrace::putf(const char* format, ...) {
 }
 
 tTrace& tTrace::endl() {
+  const tEntry counted;
   recordCall(kHalvekTestEndl, [&](tHalvekTestCall& call) {
     copyText(call.text, sizeof call.text, text_ + bodyStart_);
   });

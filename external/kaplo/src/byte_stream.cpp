@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "entry_counts.h"
 #include "kaplo/status_codes.h"
 #include "qel/memory.h"
 
@@ -118,6 +119,23 @@ inline const u8* takeTagged(const u8* data, u32 size, u32& position, u8 tag, u32
   return payload;
 }
 
+// The broker's calls out to its clients' objects: while they run, the clients' calls back in
+// are counted as calls from outside.
+tClass classOf(const iExternalizable& object, i32& status) {
+  const tCallOut out;
+  return object.getClass(status);
+}
+
+iExternalizable* externalizableOf(tObject& object) {
+  const tCallOut out;
+  return static_cast<iExternalizable*>(object.___ZERAZADynamicCast(&iExternalizable::___classID));
+}
+
+char16_t* unitsFrom(iWideStringSink& target, u32 length) {
+  const tCallOut out;
+  return target.prepareUnits(length);
+}
+
 // Destroys an object the reader made, through its class, whatever the reader's status holds.
 void destroyRead(const tClass& objectClass, tObject* object) {
   i32 local = 0;
@@ -128,7 +146,10 @@ void destroyRead(const tClass& objectClass, tObject* object) {
 
 // tByteStreamWriter
 
-tByteStreamWriter::~tByteStreamWriter() { _memDelete(data_); }
+tByteStreamWriter::~tByteStreamWriter() {
+  const tEntry counted;
+  _memDelete(data_);
+}
 
 u8* tByteStreamWriter::extend(u32 count, i32& status) {
   return roomFor(data_, size_, capacity_, count, status);
@@ -142,6 +163,7 @@ void tByteStreamWriter::putTagged(u8 tag, const void* payload, u32 length, i32& 
 }
 
 void tByteStreamWriter::writeWideString(const char16_t* units, u32 length, i32& status) {
+  const tEntry counted;
   if (status < 0) return;
   if ((units == nullptr && length > 0) || length > (kLargestSize - kLengthHeaderSize) / 2) {
     mergeStatus(status, kStatusStreamBadLength);
@@ -155,6 +177,7 @@ void tByteStreamWriter::writeWideString(const char16_t* units, u32 length, i32& 
 }
 
 void tByteStreamWriter::writeI32(i32 value, i32& status) {
+  const tEntry counted;
   u8* room = roomFor(data_, size_, capacity_, 5, status);
   if (room == nullptr) return;
   room[0] = kTagI32;
@@ -162,6 +185,7 @@ void tByteStreamWriter::writeI32(i32 value, i32& status) {
 }
 
 void tByteStreamWriter::writeU32(u32 value, i32& status) {
+  const tEntry counted;
   u8* room = roomFor(data_, size_, capacity_, 5, status);
   if (room == nullptr) return;
   room[0] = kTagU32;
@@ -169,6 +193,7 @@ void tByteStreamWriter::writeU32(u32 value, i32& status) {
 }
 
 void tByteStreamWriter::writeU64(u64 value, i32& status) {
+  const tEntry counted;
   u8* room = roomFor(data_, size_, capacity_, 9, status);
   if (room == nullptr) return;
   room[0] = kTagU64;
@@ -176,6 +201,7 @@ void tByteStreamWriter::writeU64(u64 value, i32& status) {
 }
 
 void tByteStreamWriter::writeF64(f64 value, i32& status) {
+  const tEntry counted;
   std::uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   u8* room = roomFor(data_, size_, capacity_, 9, status);
@@ -185,8 +211,9 @@ void tByteStreamWriter::writeF64(f64 value, i32& status) {
 }
 
 void tByteStreamWriter::writeObject(const iExternalizable& object, i32& status) {
+  const tEntry counted;
   if (status < 0) return;
-  const tClass objectClass = object.getClass(status);
+  const tClass objectClass = classOf(object, status);
   const char* name = objectClass.getName(status);
   const u32 length = static_cast<u32>(std::strlen(name));
   if (length == 0) mergeStatus(status, kStatusNoClassName);
@@ -197,13 +224,16 @@ void tByteStreamWriter::writeObject(const iExternalizable& object, i32& status) 
   room[0] = kTagObjectBegin;
   putU32(room + 1, length);
   std::memcpy(room + kLengthHeaderSize, name, length);
-  object.writeExternal(*this, status);
+  {
+    const tCallOut out;
+    object.writeExternal(*this, status);
+  }
   putTagged(kTagObjectEnd, nullptr, 0, status);
 }
 
 // tByteStreamReader
 
-tByteStreamReader::~tByteStreamReader() = default;
+tByteStreamReader::~tByteStreamReader() { const tEntry counted; }
 
 const u8* tByteStreamReader::take(u8 tag, u32 length, i32& status) {
   return takeTagged(data_, size_, position_, tag, length, status);
@@ -224,31 +254,36 @@ bool tByteStreamReader::takeLength(u8 tag, u32 unitSize, u32& length, i32& statu
 }
 
 void tByteStreamReader::readWideString(iWideStringSink& target, i32& status) {
+  const tEntry counted;
   u32 length = 0;
   if (!takeLength(kTagWideString, 2, length, status)) return;
   const u8* in = data_ + position_;
   position_ += 2 * length;
-  char16_t* units = target.prepareUnits(length);
+  char16_t* units = unitsFrom(target, length);
   if (units == nullptr) return;
   getUnits(units, in, length);
 }
 
 i32 tByteStreamReader::readI32(i32& status) {
+  const tEntry counted;
   const u8* payload = takeTagged(data_, size_, position_, kTagI32, 4, status);
   return payload != nullptr ? static_cast<i32>(getU32(payload)) : 0;
 }
 
 u32 tByteStreamReader::readU32(i32& status) {
+  const tEntry counted;
   const u8* payload = takeTagged(data_, size_, position_, kTagU32, 4, status);
   return payload != nullptr ? getU32(payload) : 0;
 }
 
 u64 tByteStreamReader::readU64(i32& status) {
+  const tEntry counted;
   const u8* payload = takeTagged(data_, size_, position_, kTagU64, 8, status);
   return payload != nullptr ? u64(getU64(payload)) : u64();
 }
 
 f64 tByteStreamReader::readF64(i32& status) {
+  const tEntry counted;
   const u8* payload = takeTagged(data_, size_, position_, kTagF64, 8, status);
   if (payload == nullptr) return 0.0;
   const std::uint64_t bits = getU64(payload);
@@ -258,6 +293,7 @@ f64 tByteStreamReader::readF64(i32& status) {
 }
 
 iExternalizable* tByteStreamReader::readObject(i32& status) {
+  const tEntry counted;
   if (status < 0) return nullptr;
   if (depth_ >= kMaxObjectNesting) {
     mergeStatus(status, kStatusNestingTooDeep);
@@ -290,8 +326,7 @@ iExternalizable* tByteStreamReader::readObject(i32& status) {
     mergeStatus(status, kStatusNoObject);
     return nullptr;
   }
-  auto* externalizable =
-      static_cast<iExternalizable*>(object->___ZERAZADynamicCast(&iExternalizable::___classID));
+  auto* externalizable = externalizableOf(*object);
   if (externalizable == nullptr) {
     mergeStatus(status, kStatusNotExternalizable);
     destroyRead(objectClass, object);
@@ -299,7 +334,10 @@ iExternalizable* tByteStreamReader::readObject(i32& status) {
   }
 
   ++depth_;
-  externalizable->readExternal(*this, status);
+  {
+    const tCallOut out;
+    externalizable->readExternal(*this, status);
+  }
   --depth_;
   if (status >= 0) {
     if (remaining() == 0 || data_[position_] != kTagObjectEnd) {

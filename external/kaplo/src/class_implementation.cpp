@@ -1,8 +1,10 @@
 #include <cstring>
 #include <mutex>
 
+#include "entry_counts.h"
 #include "kaplo/class.h"
 #include "kaplo/testing.h"
+#include "kaplo/testing_counts.h"
 
 namespace nKAPLO100 {
 
@@ -14,13 +16,13 @@ namespace nKAPLO100 {
 class tRegistry {
  public:
   static void add(tClassImplementation* entry) {
-    const std::lock_guard<std::mutex> hold(lock_);
+    const tHold hold;
     entry->next_ = newest_;
     newest_ = entry;
   }
 
   static void remove(tClassImplementation* entry) {
-    const std::lock_guard<std::mutex> hold(lock_);
+    const tHold hold;
     for (tClassImplementation** link = &newest_; *link != nullptr; link = &(*link)->next_) {
       if (*link == entry) {
         *link = entry->next_;
@@ -30,7 +32,7 @@ class tRegistry {
   }
 
   static tClassImplementation* find(const char* name) {
-    const std::lock_guard<std::mutex> hold(lock_);
+    const tHold hold;
     for (tClassImplementation* entry = newest_; entry != nullptr; entry = entry->next_) {
       if (entry->name_ != nullptr && std::strcmp(entry->name_, name) == 0) return entry;
     }
@@ -53,6 +55,15 @@ class tRegistry {
   }
 
  private:
+  // The lock held for one operation: taking it and giving it back are an atomic operation each.
+  class tHold {
+   public:
+    tHold() : hold_(lock_) { tCounting::countAtomics(2); }
+
+   private:
+    const std::lock_guard<std::mutex> hold_;
+  };
+
   static std::mutex lock_;
   static tClassImplementation* newest_;
 };
@@ -67,12 +78,17 @@ tClassImplementation::tClassImplementation(const char* name, tFactory factory,
       destroy_(destroy),
       classIdentity_(classIdentity),
       next_(nullptr) {
+  const tEntry counted;
   tRegistry::add(this);
 }
 
-tClassImplementation::~tClassImplementation() { tRegistry::remove(this); }
+tClassImplementation::~tClassImplementation() {
+  const tEntry counted;
+  tRegistry::remove(this);
+}
 
 tClassImplementation* tClassImplementation::find(const char* name) {
+  const tEntry counted;
   return name != nullptr ? tRegistry::find(name) : nullptr;
 }
 
@@ -83,5 +99,9 @@ tClassImplementation* tClassImplementation::find(const char* name) {
 u32 kaploTestRegisteredClassCount() { return nKAPLO100::tRegistry::count(); }
 
 const char* kaploTestRegisteredClassName(u32 index) { return nKAPLO100::tRegistry::nameAt(index); }
+
+void kaploTestCountEntries(bool on) { nKAPLO100::tCounting::setCounting(on); }
+
+tTestEntryCounts kaploTestEntryCounts() { return nKAPLO100::tCounting::counts(); }
 
 #endif  // ZUDIROD_TEST_CONTROL

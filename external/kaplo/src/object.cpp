@@ -1,5 +1,7 @@
 #include "kaplo/object.h"
 
+#include "entry_counts.h"
+
 namespace nKAPLO100 {
 
 // Each identity word holds the low 32 bits of its own address. An address is not a constant
@@ -14,18 +16,26 @@ u32 iCloneableExternalizable::___classID =
 // tObject
 
 const void* tObject::___ZERAZADynamicCast(const u32* classIdentity) const {
+  const tEntry counted;
   return ___ZERAZACast(this, classIdentity);
 }
 
 void* tObject::___ZERAZADynamicCast(const u32* classIdentity) {
+  const tEntry counted;
   return ___ZERAZACast(this, classIdentity);
 }
 
-tClass tObject::getClass(i32& /*status*/) const { return class_; }
+tClass tObject::getClass(i32& /*status*/) const {
+  const tEntry counted;
+  return class_;
+}
 
-tObject& tObject::___ORBGetTObject() { return *this; }
+tObject& tObject::___ORBGetTObject() {
+  const tEntry counted;
+  return *this;
+}
 
-tObject::~tObject() = default;
+tObject::~tObject() { const tEntry counted; }
 
 namespace {
 
@@ -66,71 +76,84 @@ tObject& tObject::operator=(const tObject& other) {
 }
 
 const void* tObject::___ZERAZACast(const tObject* object, const u32* classIdentity) {
+  const tEntry counted;
   return classIdentity == &tObject::___classID ? object : nullptr;
 }
 
 void* tObject::___ZERAZACast(tObject* object, const u32* classIdentity) {
+  const tEntry counted;
   return const_cast<void*>(___ZERAZACast(const_cast<const tObject*>(object), classIdentity));
 }
 
 // iCloneable
 
-iCloneable::~iCloneable() = default;
+iCloneable::~iCloneable() { const tEntry counted; }
 
 const void* iCloneable::___ZERAZADynamicCast(const u32* classIdentity) const {
+  const tEntry counted;
   return ___ZERAZACast(this, classIdentity);
 }
 
 void* iCloneable::___ZERAZADynamicCast(const u32* classIdentity) {
+  const tEntry counted;
   return ___ZERAZACast(this, classIdentity);
 }
 
 const void* iCloneable::___ZERAZACast(const iCloneable* object, const u32* classIdentity) {
+  const tEntry counted;
   if (classIdentity == &iCloneable::___classID) return object;
   return tObject::___ZERAZACast(static_cast<const tObject*>(object), classIdentity);
 }
 
 void* iCloneable::___ZERAZACast(iCloneable* object, const u32* classIdentity) {
+  const tEntry counted;
   return const_cast<void*>(___ZERAZACast(const_cast<const iCloneable*>(object), classIdentity));
 }
 
 // iExternalizable
 
-iExternalizable::~iExternalizable() = default;
+iExternalizable::~iExternalizable() { const tEntry counted; }
 
 const void* iExternalizable::___ZERAZADynamicCast(const u32* classIdentity) const {
+  const tEntry counted;
   return ___ZERAZACast(this, classIdentity);
 }
 
 void* iExternalizable::___ZERAZADynamicCast(const u32* classIdentity) {
+  const tEntry counted;
   return ___ZERAZACast(this, classIdentity);
 }
 
 const void* iExternalizable::___ZERAZACast(const iExternalizable* object,
                                            const u32* classIdentity) {
+  const tEntry counted;
   if (classIdentity == &iExternalizable::___classID) return object;
   return tObject::___ZERAZACast(static_cast<const tObject*>(object), classIdentity);
 }
 
 void* iExternalizable::___ZERAZACast(iExternalizable* object, const u32* classIdentity) {
+  const tEntry counted;
   return const_cast<void*>(
       ___ZERAZACast(const_cast<const iExternalizable*>(object), classIdentity));
 }
 
 // iCloneableExternalizable
 
-iCloneableExternalizable::~iCloneableExternalizable() = default;
+iCloneableExternalizable::~iCloneableExternalizable() { const tEntry counted; }
 
 const void* iCloneableExternalizable::___ZERAZADynamicCast(const u32* classIdentity) const {
+  const tEntry counted;
   return ___ZERAZACast(this, classIdentity);
 }
 
 void* iCloneableExternalizable::___ZERAZADynamicCast(const u32* classIdentity) {
+  const tEntry counted;
   return ___ZERAZACast(this, classIdentity);
 }
 
 const void* iCloneableExternalizable::___ZERAZACast(const iCloneableExternalizable* object,
                                                     const u32* classIdentity) {
+  const tEntry counted;
   if (classIdentity == &iCloneableExternalizable::___classID) return object;
   // Both bases share the one tObject part, so whichever answers first is the right answer.
   const void* part =
@@ -141,6 +164,7 @@ const void* iCloneableExternalizable::___ZERAZACast(const iCloneableExternalizab
 
 void* iCloneableExternalizable::___ZERAZACast(iCloneableExternalizable* object,
                                               const u32* classIdentity) {
+  const tEntry counted;
   return const_cast<void*>(
       ___ZERAZACast(const_cast<const iCloneableExternalizable*>(object), classIdentity));
 }

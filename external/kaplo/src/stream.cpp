@@ -1,9 +1,11 @@
 #include "kaplo/stream.h"
 
+#include "entry_counts.h"
+
 namespace nKAPLO100 {
 
-iObjectWriter::~iObjectWriter() = default;
+iObjectWriter::~iObjectWriter() { const tEntry counted; }
 
-iObjectReader::~iObjectReader() = default;
+iObjectReader::~iObjectReader() { const tEntry counted; }
 
 }  // namespace nKAPLO100

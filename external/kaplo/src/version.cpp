@@ -1,5 +1,6 @@
 #include "kaplo/version.h"
 
+#include "entry_counts.h"
 #include "kaplo/testing_version.h"
 
 namespace {
@@ -13,6 +14,7 @@ namespace nKAPLO100 {
 
 void compareVersion(const tSSVersion& newest, const tSSVersion& oldest, i32& status,
                     const char* /*componentName*/) {
+  const tEntry counted;
   if (status < 0) return;
   const i32 result = gInstalled.fit(newest, oldest);
   if (result < 0) status = result;

@@ -10,6 +10,7 @@
 #include <shared_mutex>
 #include <vector>
 
+#include "entry_counts.h"
 #include "qel/testing_devices.h"
 
 namespace {
@@ -46,6 +47,7 @@ class tMemoryDevice : public iDevice {
   void setAttribute(u32 attribute, const tDeviceAttributeRecord* record, i32& status) override;
   tDeviceAttributeRecord* getAttribute(u32 attribute, i32& status) override;
   u32 getDeviceKind(u32, i32& status) override {
+    const nQelInternal::tEntry counted;
     kindStatusOnEntry_.store(status, std::memory_order_relaxed);
     return status < 0 ? 0 : kind_;
   }
@@ -126,9 +128,11 @@ tMemoryDeviceTree& memoryTree() {
 }
 
 void tMemoryDevice::setAttribute(u32 attribute, const tDeviceAttributeRecord* record, i32& status) {
+  const nQelInternal::tEntry counted;
   tQelTestAttributeWrite write = {this, attribute, status, {}};
   if (record != nullptr) write.record = *record;
   const tMemoryDeviceTree::tChanging hold(memoryTree().lock());
+  nQelInternal::tCounting::countAtomics(2);  // the lock taken and given back
   memoryTree().recordWrite(write);
   if (status < 0) return;
   mergeCode(status, statusCode_);
@@ -137,10 +141,12 @@ void tMemoryDevice::setAttribute(u32 attribute, const tDeviceAttributeRecord* re
 }
 
 tDeviceAttributeRecord* tMemoryDevice::getAttribute(u32 attribute, i32& status) {
+  const nQelInternal::tEntry counted;
   if (status < 0) return nullptr;
   tDeviceAttributeRecord record;
   {
     const tMemoryDeviceTree::tReading hold(memoryTree().lock());
+    nQelInternal::tCounting::countAtomics(2);
     mergeCode(status, statusCode_);
     const tAttribute* found = find(attribute);
     if (found == nullptr) return nullptr;
@@ -152,9 +158,11 @@ tDeviceAttributeRecord* tMemoryDevice::getAttribute(u32 attribute, i32& status) 
 }
 
 tDeviceList tMemoryDeviceTree::getDevices(tMemAllocationFlags listFlags, u32, u32, i32& status) {
+  const nQelInternal::tEntry counted;
   tDeviceList list = {0, 0, 0, nullptr};
   if (status < 0) return list;
   const tReading hold(lock_);
+  nQelInternal::tCounting::countAtomics(2);
   // Lists grow in blocks of four entries; the entries past the devices are null. A list whose
   // size in bytes does not fit the allocator's 32-bit size gets no storage.
   const std::uint64_t count = devices_.size();
@@ -184,7 +192,10 @@ iDevice::~iDevice() = default;
 
 iDeviceTree::~iDeviceTree() = default;
 
-iDeviceTree& iDeviceTree::getDeviceTree() { return memoryTree(); }
+iDeviceTree& iDeviceTree::getDeviceTree() {
+  const nQelInternal::tEntry counted;
+  return memoryTree();
+}
 
 #if defined(ZUDIROD_TEST_CONTROL)
 

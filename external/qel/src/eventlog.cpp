@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "entry_counts.h"
 #include "qel/testing_lifecycle.h"
 
 namespace {
@@ -32,6 +33,7 @@ void copyText(char (&field)[kSize], const char* text) {
 
 i32 pkgModulePackageEventLog(i32 phase, const char* moduleFileName, const char* buildString,
                              const char* entryName, tPackageEntryFunction entryFunction) {
+  const nQelInternal::tEntry counted;
   tQelTestEventLogCall call = {};
   call.phase = phase;
   copyText(call.moduleFileName, moduleFileName);
@@ -43,8 +45,12 @@ i32 pkgModulePackageEventLog(i32 phase, const char* moduleFileName, const char* 
     if (gLog.count < kQelTestMaxEventLogCalls) gLog.calls[gLog.count] = call;
     ++gLog.count;
   }
+  nQelInternal::tCounting::countAtomics(2);  // the lock taken and given back
   const tQelTestEventLogObserver observer = gLog.observer.load(std::memory_order_acquire);
-  if (observer != nullptr) observer(phase);
+  if (observer != nullptr) {
+    const nQelInternal::tCallOut out;
+    observer(phase);
+  }
   return 0;
 }
 

@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "entry_counts.h"
+
 void ssHalt(const char* message) {
+  const nQelInternal::tEntry counted;
   std::fprintf(stderr, "ssHalt: %s\n", message != nullptr ? message : "(no message)");
   std::fflush(stderr);
   std::abort();

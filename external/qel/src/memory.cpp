@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "entry_counts.h"
 #include "qel/testing.h"
+#include "qel/testing_counts.h"
 
 namespace {
 
@@ -64,14 +66,28 @@ bool shouldFail() {
 void countBytes(std::int64_t change) {
   if (!gCounters.measuring.load(kRelaxed)) return;
   const std::int64_t bytes = gCounters.bytesSinceReset.fetch_add(change, kRelaxed) + change;
+  nQelInternal::tCounting::countAtomics(1);
   std::int64_t peak = gCounters.peakSinceReset.load(kRelaxed);
-  while (bytes > peak && !gCounters.peakSinceReset.compare_exchange_weak(peak, bytes, kRelaxed)) {
+  while (bytes > peak) {
+    nQelInternal::tCounting::countAtomics(1);
+    if (gCounters.peakSinceReset.compare_exchange_weak(peak, bytes, kRelaxed)) break;
   }
+}
+
+#if defined(ZUDIROD_TEST_CONTROL)
+QEL_THREAD_STATE u32 gNullReleases;
+#endif
+
+void countNullRelease() {
+#if defined(ZUDIROD_TEST_CONTROL)
+  if (nQelInternal::tCounting::counting()) ++gNullReleases;
+#endif
 }
 
 }  // namespace
 
 void* _memNewUsingCRT(u32 size, tMemAllocationFlags /*flags*/, i32* status) {
+  const nQelInternal::tEntry counted;
   const std::size_t total = kHeaderSize + size;  // wraps only where size_t has 32 bits
   void* block = shouldFail() || total < size ? nullptr : std::malloc(total);
   if (block == nullptr) {
@@ -80,21 +96,28 @@ void* _memNewUsingCRT(u32 size, tMemAllocationFlags /*flags*/, i32* status) {
   }
   std::memcpy(block, &size, sizeof size);
   gCounters.live.fetch_add(1, kRelaxed);
+  nQelInternal::tCounting::countAtomics(1);
   countBytes(size);
   return static_cast<unsigned char*>(block) + kHeaderSize;
 }
 
 void _memDelete(void* storage) {
-  if (storage == nullptr) return;
+  const nQelInternal::tEntry counted;
+  if (storage == nullptr) {
+    countNullRelease();
+    return;
+  }
   unsigned char* block = static_cast<unsigned char*>(storage) - kHeaderSize;
   u32 size;
   std::memcpy(&size, block, sizeof size);
   gCounters.live.fetch_sub(1, kRelaxed);
+  nQelInternal::tCounting::countAtomics(1);
   countBytes(-static_cast<std::int64_t>(size));
   std::free(block);
 }
 
 void pimmCopyMemory(const void* source, void* destination, u32 size, u32, u32) {
+  const nQelInternal::tEntry counted;
   std::memmove(destination, source, size);
 }
 
@@ -123,6 +146,12 @@ u32 qelTestPeakBytes() {
   const std::int64_t peak = gCounters.peakSinceReset.load(kRelaxed);
   return peak > static_cast<std::int64_t>(UINT32_MAX) ? UINT32_MAX : static_cast<u32>(peak);
 }
+
+void qelTestCountEntries(bool on) { nQelInternal::tCounting::setCounting(on); }
+
+tTestEntryCounts qelTestEntryCounts() { return nQelInternal::tCounting::counts(); }
+
+u32 qelTestNullReleases() { return gNullReleases; }
 
 void qelTestStopFailingAllocations() {
   tThreadRequests& thread = gThreadRequests;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "entry_counts.h"
 #include "qel/testing_lifecycle.h"
 
 namespace {
@@ -14,17 +15,25 @@ constexpr char kPhaseLetters[4] = {'d', 'a', 'b', 'f'};
 }  // namespace
 
 void tSSVersion::toString(char (&buffer)[kSSVersionTextSize]) const {
+  const nQelInternal::tEntry counted;
   std::snprintf(buffer, sizeof buffer, "%u.%u.%u%c%u", static_cast<unsigned>(packed_ >> 24),
                 static_cast<unsigned>((packed_ >> 20) & 0xF),
                 static_cast<unsigned>((packed_ >> 16) & 0xF), kPhaseLetters[(packed_ >> 14) & 0x3],
                 static_cast<unsigned>(packed_ & 0x3FFF));
 }
 
-tSSVersion qelGetCurrentVersion() { return gInstalled.current(); }
+tSSVersion qelGetCurrentVersion() {
+  const nQelInternal::tEntry counted;
+  return gInstalled.current();
+}
 
-tSSVersion qelGetOldestCompatibleVersion() { return gInstalled.oldestCompatible(); }
+tSSVersion qelGetOldestCompatibleVersion() {
+  const nQelInternal::tEntry counted;
+  return gInstalled.oldestCompatible();
+}
 
 i32 qelCompareVersion(tSSVersion newest, tSSVersion oldest) {
+  const nQelInternal::tEntry counted;
   return gInstalled.fit(newest, oldest);
 }
 
