@@ -332,16 +332,8 @@ void tokenizeString(u32 tokenCount, char* text, char** tokens) {
 void convertNarrowToWideString(const tNarrowString& source, tWideString& target,
                                nHALVEK100::tStatus2& status) {
   checkContainer(source, status, kSourceFile, __LINE__);
-  target.clear();
-  const bool room = target.reserve(source.size());
+  target.assignBytes(source.data(), source.size());
   checkContainer(target, status, kSourceFile, __LINE__);
-  if (!room) return;
-  // The room is there: the string takes its length first, then every byte becomes its unit.
-  const u32 length = source.size();
-  target.resize(length);
-  char16_t* units = target.begin();
-  const char* bytes = source.data();
-  for (u32 i = 0; i < length; ++i) units[i] = static_cast<unsigned char>(bytes[i]);
 }
 
 }  // namespace nVELDRA100

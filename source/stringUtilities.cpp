@@ -16,11 +16,10 @@ constexpr const char* kSourceFile = "stringUtilities";
 // decimal.
 constexpr int kTextSize = 32;
 
+// The text widened straight into the string returned, its one allocation.
 tWideString wideStringOf(const char* text, const char* end, nHALVEK100::tStatus2& status) {
-  const tNarrowString narrow(text, static_cast<u32>(end - text));
-  checkContainer(narrow, status, kSourceFile, __LINE__);
   tWideString wide;
-  convertNarrowToWideString(narrow, wide, status);
+  wide.assignBytes(text, static_cast<u32>(end - text));
   checkContainer(wide, status, kSourceFile, __LINE__);
   return wide;
 }

@@ -1,5 +1,7 @@
 #include "tConflictingAttributesStatusDescription.h"
 
+#include <type_traits>
+
 #include "kaplo/status_codes.h"
 #include "report.h"
 #include "tVariantAttributeData.h"
@@ -16,11 +18,47 @@ constexpr u32 kValuePresent = 1;
 
 typedef tClassGlue<tConflictingAttributesStatusDescription> tGlue;
 
-// Hands `object` back to its class with a status of its own: a value object goes back even
-// when the caller's record already holds an error.
-void destroyThroughClass(nKAPLO100::tObject* object) {
+// Calls `typed` with `value` as the class its data type names (tVariantAttributeData<T> for
+// data type T), when the value is of that class, and `untyped` otherwise: a value read with
+// another data type, or of a class from outside the component. The cast by the named class's
+// own identity is answered by the value's own class without the broker.
+template <class tValueRef, class tTyped, class tUntyped>
+auto byDataType(tValueRef& value, tTyped&& typed, tUntyped&& untyped) {
+  switch (value.getDataType()) {
+    case tVariantTraits<i32>::kDataType:
+      if (auto* x = objectCast<tVariantAttributeData<i32>>(&value)) return typed(*x);
+      break;
+    case tVariantTraits<u32>::kDataType:
+      if (auto* x = objectCast<tVariantAttributeData<u32>>(&value)) return typed(*x);
+      break;
+    case tVariantTraits<u64>::kDataType:
+      if (auto* x = objectCast<tVariantAttributeData<u64>>(&value)) return typed(*x);
+      break;
+    case tVariantTraits<f64>::kDataType:
+      if (auto* x = objectCast<tVariantAttributeData<f64>>(&value)) return typed(*x);
+      break;
+    case tVariantTraits<tWideString>::kDataType:
+      if (auto* x = objectCast<tVariantAttributeData<tWideString>>(&value)) return typed(*x);
+      break;
+    default:
+      break;
+  }
+  return untyped();
+}
+
+// Hands `value` back to its class with a status of its own, so that it goes back even when the
+// caller's record already holds an error. A value of the class its data type names goes to that
+// class's handle, which carries no library: no reference is taken and dropped for it.
+void destroyThroughClass(iVariantData* value) {
+  if (value == nullptr) return;
   i32 local = 0;
-  tGlue::returnToClass(object, local);
+  byDataType(
+      *value,
+      [&](auto& typed) {
+        typedef std::remove_reference_t<decltype(typed)> tValue;
+        tValue::staticGetClass(local).deleteInstance(&typed, local);
+      },
+      [&] { tGlue::returnToClass(value, local); });
 }
 
 // A new value object of T's class made by the broker, or null with the failure in `status`:
@@ -69,9 +107,17 @@ bool sameValue(const iVariantData& a, const iVariantData& b) {
 
 // Whether `value` is a wide-string value whose units got no storage.
 bool lostStorage(const iVariantData& value) {
-  typedef tVariantAttributeData<tWideString> tValue;
-  const auto* text = static_cast<const tValue*>(value.___ZERAZADynamicCast(&tValue::___classID));
+  const auto* text = objectCast<tVariantAttributeData<tWideString>>(&value);
   return text != nullptr && text->storageFailed();
+}
+
+template <class T>
+bool lostStorage(const tVariantAttributeData<T>& value) {
+  if constexpr (std::is_same<T, tWideString>::value) {
+    return value.storageFailed();
+  } else {
+    return false;
+  }
 }
 
 // The classes the registry handed out by name during one copy of a description, kept by the
@@ -100,29 +146,37 @@ class tClassesByName {
 };
 
 // A clone whose recorded class carries no library reference records the class that the
-// registry hands out under the clone's name instead.
+// registry hands out under the clone's name instead. A clone made by its class records that
+// class; only a clone that records none is asked for its class.
 void recordClassByName(nKAPLO100::iCloneable& clone, tClassesByName& classes, i32& status) {
   nKAPLO100::tObject& part = clone.___ORBGetTObject();
-  if (part.getTObjectClass(status).getLibrary() != nullptr) return;
-  part.setTObjectClass(classes.find(clone.getClass(status), status), status);
+  const nKAPLO100::tClass recorded = part.getTObjectClass(status);
+  if (recorded.getLibrary() != nullptr) return;
+  const nKAPLO100::tClass own =
+      recorded.getRegistration() != nullptr ? recorded : clone.getClass(status);
+  part.setTObjectClass(classes.find(own, status), status);
 }
 
-// A copy of `value` made by its own clone, or null: for an absent value, once `status` holds an
-// error, or with the failure in `status` (-89000 when the copy is not a variant value).
-iVariantData* copyValue(const iVariantData* value, tClassesByName& classes, i32& status) {
-  if (value == nullptr || status < 0) return nullptr;
-  const auto* cloneable = static_cast<const nKAPLO100::iCloneable*>(
-      value->___ZERAZADynamicCast(&nKAPLO100::iCloneable::___classID));
-  if (cloneable == nullptr) {
-    nKAPLO100::mergeStatus(status, kStatusWrongClass);
-    return nullptr;
-  }
-  nKAPLO100::iCloneable* clone = cloneable->clone(status);
+// A copy of a value of the class its data type names: a new object of that class holding the
+// value and the data type. Its broker part records the class it was made by, which the copy
+// replaces by name anyway, so the source's record is not assigned first.
+template <class T>
+iVariantData* copyTyped(const tVariantAttributeData<T>& value, tClassesByName& classes,
+                        i32& status) {
+  tVariantAttributeData<T>* copy = newValue<T>(status);
+  if (copy == nullptr) return nullptr;
+  copy->initialize(value.getValue());
+  recordClassByName(*copy, classes, status);
+  if (lostStorage(*copy)) nKAPLO100::mergeStatus(status, kStatusContainerFailure);
+  return copy;
+}
+
+// A copy of any other value, made by its own clone; null with -89000 when the clone is not a
+// variant value.
+iVariantData* copyUntyped(const iVariantData& value, tClassesByName& classes, i32& status) {
+  nKAPLO100::iCloneable* clone = static_cast<const nKAPLO100::iCloneable&>(value).clone(status);
   if (clone != nullptr) recordClassByName(*clone, classes, status);
-  iVariantData* copy =
-      clone != nullptr
-          ? static_cast<iVariantData*>(clone->___ZERAZADynamicCast(&iVariantData::___classID))
-          : nullptr;
+  iVariantData* copy = clone != nullptr ? objectCast<iVariantData>(clone) : nullptr;
   if (copy == nullptr) {
     nKAPLO100::mergeStatus(status, kStatusWrongClass);
     tGlue::returnToClass(clone, status);
@@ -130,6 +184,15 @@ iVariantData* copyValue(const iVariantData* value, tClassesByName& classes, i32&
   }
   if (lostStorage(*copy)) nKAPLO100::mergeStatus(status, kStatusContainerFailure);
   return copy;
+}
+
+// A copy of `value`, or null: for an absent value, once `status` holds an error, or with the
+// failure in `status`.
+iVariantData* copyValue(const iVariantData* value, tClassesByName& classes, i32& status) {
+  if (value == nullptr || status < 0) return nullptr;
+  return byDataType(
+      *value, [&](const auto& typed) { return copyTyped(typed, classes, status); },
+      [&] { return copyUntyped(*value, classes, status); });
 }
 
 // The value object that follows a presence flag of 1, or null: the reader's failure stays in
@@ -191,10 +254,9 @@ void tConflictingAttributesStatusDescription::_appendNewValue(i32 attributeID, c
     status_.setCode(creation, kComponentName, kSourceFile, __LINE__);
   } else {
     object->initialize(value);
-    if (object->storageFailed()) {
+    if (lostStorage(*object)) {
       status_.setCode(kStatusContainerFailure, kComponentName, kSourceFile, __LINE__);
     }
-    _checkInternalSTLStatus();
   }
   _append(attributeID, object);
   _checkInternalSTLStatus();

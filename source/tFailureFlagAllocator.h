@@ -1,7 +1,8 @@
 // The allocator of every container of the component. It never throws: a request that gets no
 // storage returns null and sets the caller's one-byte failure flag, which the container keeps
 // and the descriptions turn into a status. Storage comes from the platform layer with
-// allocation flags 0 and no status.
+// allocation flags 0 and no status; a container that holds none gives nothing back, so that
+// empty containers cost no call at all.
 #ifndef ZUDIROD_TFAILUREFLAGALLOCATOR_H_
 #define ZUDIROD_TFAILUREFLAGALLOCATOR_H_
 
@@ -27,7 +28,9 @@ struct tFailureFlagAllocator {
     return static_cast<T*>(storage);
   }
 
-  static void deallocate(T* storage) { _memDelete(storage); }
+  static void deallocate(T* storage) {
+    if (storage != nullptr) _memDelete(storage);
+  }
 };
 
 }  // namespace nVELDRA100

@@ -79,6 +79,18 @@ class tString {
 
   bool push_back(Unit unit) { return append(&unit, 1); }
 
+  // Replaces the content with one unit per byte of `bytes`, each the byte's unsigned value
+  // (8-bit text widened). On a shortage the string is left empty.
+  bool assignBytes(const char* bytes, u32 length) {
+    clear();
+    if (length == 0) return true;
+    if (!reserve(length)) return false;
+    for (u32 i = 0; i < length; ++i)
+      data_[i] = static_cast<Unit>(static_cast<unsigned char>(bytes[i]));
+    size_ = length;
+    return terminate();
+  }
+
   // Makes room for `length` units and the terminator.
   bool reserve(u32 length) {
     if (length > kLimit) return tooLong();

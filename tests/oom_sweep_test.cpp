@@ -789,10 +789,10 @@ struct tConversion {
   std::optional<tWideString> result;
 };
 
-// The code is the status the conversion reports into. The 1st allocation is the temporary 8-bit
-// text, whose failure its own step reports; the 2nd is the wide string, whose failure the
-// widening reports and whose flag the result carries. Either way the result is empty. (The
-// record's naming of the step takes storage of its own, but only on that failure path.)
+// The code is the status the conversion reports into. The one allocation is the wide string
+// returned, into which the text is widened: its failure leaves the result empty with its flag
+// set, and the conversion's own check reports it. (The record's naming of the step takes
+// storage of its own, but only on that failure path.)
 template <class T>
 tSweepRow conversionRow(std::string name, u32 allocations, tCodes codes, T value,
                         const std::u16string& text) {
@@ -809,7 +809,7 @@ tSweepRow conversionRow(std::string name, u32 allocations, tCodes codes, T value
           return;
         }
         EXPECT_TRUE(s.result->empty());
-        EXPECT_EQ(s.result->failed(), run.nth == 2);
+        EXPECT_TRUE(s.result->failed());
         // The record names the step that saw the failure; with every later allocation failing
         // there is no storage for the name.
         const auto* where = s.status.getImplementationObject();
@@ -818,7 +818,7 @@ tSweepRow conversionRow(std::string name, u32 allocations, tCodes codes, T value
         } else {
           ASSERT_NE(where, nullptr);
           EXPECT_STREQ(where->component, "zudirod");
-          EXPECT_STREQ(where->file, run.nth == 1 ? "stringUtilities" : "_utilities");
+          EXPECT_STREQ(where->file, "stringUtilities");
         }
       });
 }
@@ -1126,11 +1126,11 @@ std::vector<tSweepRow> sweepTable() {
                 addDevicesWarned, lookUpByGuid),
       getGuidRow(1, gives(kQelStatusOutOfMemory)),
       setGuidRow(1, gives(kQelStatusOutOfMemory)),
-      conversionRow<i32>("convertToWideString(i32)", 2, storage, -5, u"-5"),
-      conversionRow<u32>("convertToWideString(u32)", 2, storage, 0xFFFFFFFF, u"4294967295"),
-      conversionRow<u64>("convertToWideString(u64)", 2, storage, u64(0xFFFFFFFF, 0xFFFFFFFF),
+      conversionRow<i32>("convertToWideString(i32)", 1, storage, -5, u"-5"),
+      conversionRow<u32>("convertToWideString(u32)", 1, storage, 0xFFFFFFFF, u"4294967295"),
+      conversionRow<u64>("convertToWideString(u64)", 1, storage, u64(0xFFFFFFFF, 0xFFFFFFFF),
                          u"18446744073709551615"),
-      conversionRow<f64>("convertToWideString(f64)", 2, storage, 1.5, u"1.5000000000000000e+00"),
+      conversionRow<f64>("convertToWideString(f64)", 1, storage, 1.5, u"1.5000000000000000e+00"),
       narrowConversionRow(1, storage),
   };
 }

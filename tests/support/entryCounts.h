@@ -1,0 +1,85 @@
+// What work asked of the outside libraries on the calling thread: the calls into each library
+// from outside it, the atomic operations the three performed, the allocation requests and the
+// releases of null storage, as the libraries' test control counts them
+// (qel/testing_entry_counting.h says what counts). A count is the same on every machine, so
+// tests state counts exactly; the benchmark reports them beside its times.
+#ifndef ZUDIROD_TESTS_ENTRY_COUNTS_H_
+#define ZUDIROD_TESTS_ENTRY_COUNTS_H_
+
+#include <ostream>
+
+#include "halvek/testing_counts.h"
+#include "kaplo/testing_counts.h"
+#include "qel/testing.h"
+#include "qel/testing_counts.h"
+
+namespace zudirodTest {
+
+struct tEntryCounts {
+  long kaplo = 0;         // calls into the broker
+  long qel = 0;           // calls into the platform layer
+  long halvek = 0;        // calls into the status library
+  long atomics = 0;       // atomic read-modify-write operations of all three
+  long allocations = 0;   // allocation requests of the platform layer
+  long nullReleases = 0;  // _memDelete handed null
+
+  friend tEntryCounts operator-(const tEntryCounts& a, const tEntryCounts& b) {
+    return {a.kaplo - b.kaplo,
+            a.qel - b.qel,
+            a.halvek - b.halvek,
+            a.atomics - b.atomics,
+            a.allocations - b.allocations,
+            a.nullReleases - b.nullReleases};
+  }
+  friend bool operator==(const tEntryCounts& a, const tEntryCounts& b) {
+    return a.kaplo == b.kaplo && a.qel == b.qel && a.halvek == b.halvek && a.atomics == b.atomics &&
+           a.allocations == b.allocations && a.nullReleases == b.nullReleases;
+  }
+  friend std::ostream& operator<<(std::ostream& out, const tEntryCounts& c) {
+    return out << "{kaplo " << c.kaplo << ", qel " << c.qel << ", halvek " << c.halvek
+               << ", atomics " << c.atomics << ", allocations " << c.allocations
+               << ", null releases " << c.nullReleases << "}";
+  }
+};
+
+// The calling thread's counts so far.
+inline tEntryCounts currentEntryCounts() {
+  const tTestEntryCounts kaplo = kaploTestEntryCounts();
+  const tTestEntryCounts qel = qelTestEntryCounts();
+  const tTestEntryCounts halvek = halvekTestEntryCounts();
+  return {kaplo.calls,
+          qel.calls,
+          halvek.calls,
+          static_cast<long>(kaplo.atomics) + qel.atomics + halvek.atomics,
+          qelTestAllocationRequests(),
+          qelTestNullReleases()};
+}
+
+// Counting in all three libraries for as long as it lives.
+class tCountingEntries {
+ public:
+  tCountingEntries() { count(true); }
+  ~tCountingEntries() { count(false); }
+  tCountingEntries(const tCountingEntries&) = delete;
+  tCountingEntries& operator=(const tCountingEntries&) = delete;
+
+ private:
+  static void count(bool on) {
+    kaploTestCountEntries(on);
+    qelTestCountEntries(on);
+    halvekTestCountEntries(on);
+  }
+};
+
+// What `work` asked of the libraries.
+template <class tWork>
+tEntryCounts entryCountsOf(tWork&& work) {
+  const tCountingEntries counting;
+  const tEntryCounts before = currentEntryCounts();
+  work();
+  return currentEntryCounts() - before;
+}
+
+}  // namespace zudirodTest
+
+#endif  // ZUDIROD_TESTS_ENTRY_COUNTS_H_
