@@ -62,7 +62,11 @@ bool tInputBytes::reserve(std::uint64_t most, std::uint64_t least) {
     std::uint64_t granted = low - 1;
     while (high - granted > 1) {
       const std::uint64_t middle = granted + (high - granted) / 2;
-      (grants(middle) ? granted : high) = middle;
+      if (grants(middle)) {
+        granted = middle;
+      } else {
+        high = middle;
+      }
     }
     if (granted < low) return false;
     high = granted;
