@@ -20,6 +20,7 @@
 #include <google/protobuf/util/message_differencer.h>
 
 #include "bench_support.h"
+#include "entry_counts.h"
 #include "kaplo/byte_stream.h"
 #include "payload.pb.h"
 #include "polymorphic_entries.h"
@@ -362,14 +363,21 @@ void perEntry(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Times `once`, the work of one iteration, after reporting its counts per entry.
+template <class tOnce>
+void timeOurs(benchmark::State& state, tOnce&& once) {
+  reportEntryCounts(state, static_cast<double>(state.range(0)), once);
+  for (auto _ : state) once();
+  perEntry(state);
+}
+
 void timeSet(benchmark::State& state) {
   const tSource& source = sourceOf(state.range(0));
-  for (auto _ : state) {
+  timeOurs(state, [&source] {
     tDescription description;
     record(description, source.entries);
     benchmark::DoNotOptimize(description.getAttributeData().begin());
-  }
-  perEntry(state);
+  });
 }
 
 void timeStdSet(benchmark::State& state) {
@@ -407,11 +415,10 @@ void timeAllocReleaseBound(benchmark::State& state) {
 
 void timeCopy(benchmark::State& state) {
   const tSource& source = sourceOf(state.range(0));
-  for (auto _ : state) {
+  timeOurs(state, [&source] {
     tDescription copy(source.description);
     benchmark::DoNotOptimize(copy.getAttributeData().begin());
-  }
-  perEntry(state);
+  });
 }
 
 void timeStdCopy(benchmark::State& state) {
@@ -435,13 +442,12 @@ void timePeerCopy(benchmark::State& state) {
 
 void timeClone(benchmark::State& state) {
   const tSource& source = sourceOf(state.range(0));
-  for (auto _ : state) {
+  timeOurs(state, [&source] {
     i32 status = 0;
     tDescription* clone = cloneOf(source.description, status);
     benchmark::DoNotOptimize(clone);
     delete clone;
-  }
-  perEntry(state);
+  });
 }
 
 void timeStdClone(benchmark::State& state) {
@@ -465,12 +471,11 @@ void timePeerClone(benchmark::State& state) {
 
 void timeStream(benchmark::State& state) {
   const tSource& source = sourceOf(state.range(0));
-  for (auto _ : state) {
+  timeOurs(state, [&source] {
     tDescription read;
     i32 status = roundTrip(source.description, read);
     benchmark::DoNotOptimize(status);
-  }
-  perEntry(state);
+  });
 }
 
 void timeProtobuf(benchmark::State& state) {

@@ -13,7 +13,9 @@ Cases are named "<case>:<implementation>[/<size>]"; "ours" is the component, eve
 implementation a baseline of the same case and size. Times are nanoseconds per unit (value
 formatted, call, value streamed, device examined, entry), from the items rate the program
 reports; with repetitions the median is used. The first table sets ours beside each baseline,
-the second shows how ours grows with the size of its work.
+the second shows how ours grows with the size of its work, and the third gives what ours asks
+of the outside libraries per unit (the counters the program reports beside its times: calls
+into the broker, the platform layer and the status library, atomic operations, allocations).
 """
 
 import json
@@ -36,6 +38,15 @@ TARGETS = [
 
 # Growth: ours per unit at its largest size against its smallest.
 LARGEST_GROWTH = 1.5
+
+# The counters of ours, in the order the counts table shows them, with their column titles.
+COUNTS = [
+    ("broker_calls", "broker calls"),
+    ("platform_calls", "platform calls"),
+    ("status_calls", "status calls"),
+    ("atomics", "atomics"),
+    ("allocations", "allocations"),
+]
 
 UNITS = [
     (r"^x?itoa_|^convert_f64_|^stream_", "value"),
@@ -66,8 +77,12 @@ def parse_name(run_name):
     return case, implementation, int(sizes[0]) if sizes else None
 
 
+def counts_of(run):
+    return {name: run[name] for name, _ in COUNTS if name in run}
+
+
 def collect(runs):
-    """{(case, size): {implementation: (ns per unit, MB/s or None)}}"""
+    """{(case, size): {implementation: (ns per unit, MB/s or None, {counter: per unit})}}"""
     medians, samples = {}, defaultdict(list)
     for run in runs:
         if "error_occurred" in run and run["error_occurred"]:
@@ -83,15 +98,40 @@ def collect(runs):
         if name in medians:
             items = medians[name].get("items_per_second")
             rate = medians[name].get("bytes_per_second")
+            counts = counts_of(medians[name])
         else:
             items = statistics.median(r["items_per_second"] for r in samples[name])
             rates = [r["bytes_per_second"] for r in samples[name] if "bytes_per_second" in r]
             rate = statistics.median(rates) if rates else None
+            counts = counts_of(samples[name][0])
         if not items:
             continue
         case, implementation, size = parse_name(name)
-        results[(case, size)][implementation] = (1e9 / items, rate / 1e6 if rate else None)
+        results[(case, size)][implementation] = (1e9 / items, rate / 1e6 if rate else None, counts)
     return results
+
+
+def count_cell(value):
+    return f"{value:.2f}" if value < 10 else f"{value:.1f}"
+
+
+def counts_table(runs):
+    """Ours' counts per unit, each run's side by side; only cases that report counts."""
+    labels = [label for label, _ in runs]
+    header = "| case | unit | " + " | ".join(
+        f"{label} {title}" for label in labels for _, title in COUNTS
+    )
+    lines = [header + " |", "|---|---|" + "--:|" * (len(labels) * len(COUNTS))]
+    keys = {key for _, results in runs for key in results}
+    for key in sorted(keys, key=sort_key):
+        cells, any_counts = [], False
+        for _, results in runs:
+            counts = results.get(key, {}).get("ours", (None, None, {}))[2]
+            any_counts = any_counts or bool(counts)
+            cells += [count_cell(counts[name]) if name in counts else "" for name, _ in COUNTS]
+        if any_counts:
+            lines.append(f"| {case_label(*key)} | {unit_of(key[0])} | " + " | ".join(cells) + " |")
+    return lines
 
 
 def number(value):
@@ -124,9 +164,9 @@ def ratio_table(results):
         by_implementation = results[key]
         if "ours" not in by_implementation:
             continue
-        ours_ns, ours_rate = by_implementation["ours"]
+        ours_ns, ours_rate, _ = by_implementation["ours"]
         for baseline in sorted(b for b in by_implementation if b != "ours"):
-            base_ns, base_rate = by_implementation[baseline]
+            base_ns, base_rate, _ = by_implementation[baseline]
             ratio = ours_ns / base_ns
             target = target_of(case, baseline)
             met = "" if target is None else ("yes" if ratio <= target else "**no**")
@@ -258,6 +298,8 @@ def main():
         print()
         print("\n".join(growth))
         print()
+        print("\n".join(counts_table(runs)))
+        print()
         for label, _ in runs:
             print(
                 f"Targets missed ({label}): {missed_ratios[label]} of the ratios, "
@@ -272,6 +314,8 @@ def main():
     print("\n".join(ratios))
     print()
     print("\n".join(growth))
+    print()
+    print("\n".join(counts_table([("ours", results)])))
     print()
     print(f"Targets missed: {missed_ratios} of the ratios, {missed_growth} of the growth checks.")
 

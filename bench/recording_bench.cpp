@@ -10,6 +10,7 @@
 
 #include "bench_support.h"
 #include "call_boundary.h"
+#include "entry_counts.h"
 #include "tGenericStatusDescription.h"
 
 namespace zudirodBench {
@@ -55,11 +56,13 @@ std::string compareRecorded(const std::vector<i32>& values) {
 
 void timeOurs(benchmark::State& state) {
   const std::vector<i32> values = randomI32s(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) {
+  auto once = [&values] {
     tGenericStatusDescription description;
     recordInto(description, values);
     benchmark::DoNotOptimize(description.getI32Vector().begin());
-  }
+  };
+  reportEntryCounts(state, static_cast<double>(values.size()), once);
+  for (auto _ : state) once();
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));
 }
 

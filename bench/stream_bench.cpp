@@ -16,6 +16,7 @@
 #include <google/protobuf/util/message_differencer.h>
 
 #include "bench_support.h"
+#include "entry_counts.h"
 #include "kaplo/byte_stream.h"
 #include "payload.pb.h"
 #include "tGenericStatusDescription.h"
@@ -182,13 +183,15 @@ void finish(benchmark::State& state, const tSource& source) {
 
 void timeOurs(benchmark::State& state, tContent content) {
   const tSource& source = sourceOf(content, state.range(0));
-  for (auto _ : state) {
+  auto once = [&source] {
     tGenericStatusDescription copy;
     u32 unread = 0;
     i32 status = roundTrip(source.description, copy, unread);
     benchmark::DoNotOptimize(status);
     benchmark::DoNotOptimize(copy.getI32Vector().begin());
-  }
+  };
+  reportEntryCounts(state, static_cast<double>(state.range(0)), once);
+  for (auto _ : state) once();
   finish(state, source);
 }
 

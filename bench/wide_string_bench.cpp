@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "entry_counts.h"
 #include "stringUtilities.h"
 
 namespace zudirodBench {
@@ -84,13 +85,15 @@ std::string compareWithSnprintf(const std::vector<f64>& values) {
 }
 
 void timeOurs(benchmark::State& state, const std::vector<f64>& values) {
-  for (auto _ : state) {
+  auto once = [&values] {
     for (f64 value : values) {
       nHALVEK100::tStatus2 status;
       nVELDRA100::tWideString text = nVELDRA100::convertToWideString(value, status);
       benchmark::DoNotOptimize(text.data());
     }
-  }
+  };
+  reportEntryCounts(state, static_cast<double>(values.size()), once);
+  for (auto _ : state) once();
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));
 }
 
