@@ -1,47 +1,97 @@
-# cmake --install: the headers under include/, the libraries under lib/ (the DLLs under bin/ and
-# their import libraries under lib/ on win32), the tool under bin/, and the package files that
-# let a client write find_package(zudirod) or ask pkg-config for zudirod.
+# cmake --install: the component alone, as it ships, in GNUInstallDirs paths: the library under
+# lib/ (libzudirod.so.1.6.0 with its links libzudirod.so.1 and libzudirod.so; on win32 the DLL
+# under bin/ and its import library under lib/), the public headers under include/zudirod/, the
+# tool under bin/, the CMake package and the pkg-config file. Internal headers are not installed.
 #
-# Headers: the component's public headers in include/zudirod/, as clients include them
-# ("zudirod/tGenericStatusDescription.h"), and the outside libraries' headers in their own folders
-# (include/qel, include/kaplo, include/halvek). Internal headers and the outside libraries'
-# test-control headers (testing*.h) are not installed.
+# The outside libraries are no part of the package: the package finds them again on the client's
+# side, in their SDK folder (cmake/FindZudirodOutsideLibraries.cmake), and its files name the
+# folder this build took them from. The stand-ins of a bundled build install only when asked for,
+# as the component stand-ins (external/StandIns.cmake).
+#
+# A host and a win32 package share a prefix without touching each other's files: their libraries
+# and programs differ by name, their headers are the same, the win32 package's CMake package is
+# lib/cmake/zudirod-win32/ and its pkg-config file zudirod-win32.pc, and each package's version
+# file refuses a client that builds for the other platform.
 
+include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(ZUDIROD_INSTALL_LIBRARIES zudirod halvekp kaplop QELP)
-set(ZUDIROD_CMAKE_DIR lib/cmake/zudirod)
+if(WIN32)
+  set(ZUDIROD_PACKAGE_NAME zudirod-win32)
+  set(ZUDIROD_PC_PLATFORM win32)
+else()
+  set(ZUDIROD_PACKAGE_NAME zudirod)
+  set(ZUDIROD_PC_PLATFORM host)
+endif()
+set(ZUDIROD_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/${ZUDIROD_PACKAGE_NAME})
 
-# The libraries name their include folders by absolute source paths; an installed target must
-# use the installed include/ instead.
-foreach(library ${ZUDIROD_INSTALL_LIBRARIES})
-  get_target_property(directories ${library} INTERFACE_INCLUDE_DIRECTORIES)
-  set(interface_directories)
-  foreach(directory ${directories})
-    if(directory MATCHES "^\\$<")
-      list(APPEND interface_directories "${directory}")
-    else()
-      list(APPEND interface_directories "$<BUILD_INTERFACE:${directory}>")
-    endif()
-  endforeach()
-  list(APPEND interface_directories "$<INSTALL_INTERFACE:include>")
-  set_target_properties(${library} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES
-                                              "${interface_directories}")
-  if(NOT WIN32)
-    # The libraries find each other beside themselves.
-    set_target_properties(${library} PROPERTIES INSTALL_RPATH "$ORIGIN")
-  endif()
-endforeach()
-if(NOT WIN32)
-  set_target_properties(zudirod_tool PROPERTIES INSTALL_RPATH "$ORIGIN/../lib")
+# The SDK folder the package files name for the outside libraries: the one a prebuilt build took
+# them from, or, for the stand-ins, the package's own prefix, where `--component stand-ins` puts
+# them unless given another.
+if(ZUDIROD_OUTSIDE_LIBRARIES STREQUAL "prebuilt")
+  set(ZUDIROD_SDK_HINT ${ZudirodOutsideLibraries_SDK_DIR})
+  set(ZUDIROD_PC_SDK_DIR ${ZudirodOutsideLibraries_SDK_DIR})
+else()
+  set(ZUDIROD_SDK_HINT "\${PACKAGE_PREFIX_DIR}")
+  set(ZUDIROD_PC_SDK_DIR "\${prefix}")
 endif()
 
-install(TARGETS ${ZUDIROD_INSTALL_LIBRARIES}
+# zudirod_runpath(<variable> <installed folder> <folder>...): the run path, from a binary
+# installed in <installed folder> of the prefix, to each <folder> (relative to the prefix, or
+# absolute).
+function(zudirod_runpath variable from)
+  set(runpath)
+  foreach(folder ${ARGN})
+    if(IS_ABSOLUTE ${folder})
+      list(APPEND runpath ${folder})
+    else()
+      file(RELATIVE_PATH relative /${from} /${folder})
+      if(relative)
+        list(APPEND runpath "$ORIGIN/${relative}")
+      else()
+        list(APPEND runpath "$ORIGIN")
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES runpath)
+  set(${variable} "${runpath}" PARENT_SCOPE)
+endfunction()
+if(ZUDIROD_OUTSIDE_LIBRARIES STREQUAL "prebuilt")
+  set(sdk_libdir ${ZudirodOutsideLibraries_SDK_DIR}/lib)
+else()
+  set(sdk_libdir lib)
+endif()
+
+# The library as clients see it: its headers need C++17; the host library's SONAME carries the
+# major version, within which the package is compatible.
+target_compile_features(zudirod INTERFACE cxx_std_17)
+set_target_properties(zudirod PROPERTIES VERSION ${ZUDIROD_PACKAGE_VERSION}
+                                         SOVERSION ${PROJECT_VERSION_MAJOR})
+# The library names its include folders by absolute source and build paths; the installed target
+# uses the installed include/ instead.
+get_target_property(directories zudirod INTERFACE_INCLUDE_DIRECTORIES)
+list(TRANSFORM directories REPLACE "^([^$].*)$" "$<BUILD_INTERFACE:\\1>")
+list(APPEND directories "$<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>")
+set_target_properties(zudirod PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${directories}")
+# The outside libraries' targets are the stand-ins or the find module's in the build; on the
+# client's side the package config makes them with the same find module and links them.
+get_target_property(links zudirod INTERFACE_LINK_LIBRARIES)
+list(TRANSFORM links REPLACE "^(halvekp|kaplop|QELP)$" "$<BUILD_INTERFACE:\\1>")
+set_target_properties(zudirod PROPERTIES INTERFACE_LINK_LIBRARIES "${links}")
+# The installed library finds the outside libraries in their SDK folder, the tool finds both.
+if(NOT WIN32)
+  zudirod_runpath(library_runpath ${CMAKE_INSTALL_LIBDIR} ${sdk_libdir})
+  zudirod_runpath(tool_runpath ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_LIBDIR} ${sdk_libdir})
+  set_target_properties(zudirod PROPERTIES INSTALL_RPATH "${library_runpath}")
+  set_target_properties(zudirod_tool PROPERTIES INSTALL_RPATH "${tool_runpath}")
+endif()
+
+install(TARGETS zudirod
         EXPORT zudirodTargets
-        RUNTIME DESTINATION bin
-        LIBRARY DESTINATION lib
-        ARCHIVE DESTINATION lib)
-install(TARGETS zudirod_tool RUNTIME DESTINATION bin)
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS zudirod_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 set(ZUDIROD_PUBLIC_HEADERS
     _utilities.h classGlue.h guidTypes.h iVariantData.h objectCast.h qelDevGuidUtils.h
@@ -54,22 +104,44 @@ list(APPEND ZUDIROD_PUBLIC_HEADERS
      ${PROJECT_SOURCE_DIR}/objects/codegen/veldra/version.h
      ${PROJECT_SOURCE_DIR}/objects/codegen/veldra/zudirodModule.h
      ${ZUDIROD_GENERATED_DIR}/zudirodVersion.h)
-install(FILES ${ZUDIROD_PUBLIC_HEADERS} DESTINATION include/zudirod)
-foreach(outside qel kaplo halvek)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/external/${outside}/include/ DESTINATION include
-          FILES_MATCHING PATTERN "*.h" PATTERN "testing*" EXCLUDE)
-endforeach()
+install(FILES ${ZUDIROD_PUBLIC_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zudirod)
 
 install(EXPORT zudirodTargets NAMESPACE zudirod:: DESTINATION ${ZUDIROD_CMAKE_DIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/zudirodConfig.cmake.in
                               ${PROJECT_BINARY_DIR}/zudirodConfig.cmake
                               INSTALL_DESTINATION ${ZUDIROD_CMAKE_DIR})
-write_basic_package_version_file(${PROJECT_BINARY_DIR}/zudirodConfigVersion.cmake
+# The version file: compatible within the major version, for clients of this platform only.
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/zudirodBasicConfigVersion.cmake
                                  VERSION ${ZUDIROD_PACKAGE_VERSION}
                                  COMPATIBILITY SameMajorVersion)
+file(READ ${PROJECT_BINARY_DIR}/zudirodBasicConfigVersion.cmake ZUDIROD_BASIC_VERSION_CHECK)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/zudirodConfigVersion.cmake.in
+               ${PROJECT_BINARY_DIR}/zudirodConfigVersion.cmake @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/zudirodConfig.cmake
               ${PROJECT_BINARY_DIR}/zudirodConfigVersion.cmake
+              ${CMAKE_CURRENT_LIST_DIR}/FindZudirodOutsideLibraries.cmake
         DESTINATION ${ZUDIROD_CMAKE_DIR})
 
-configure_file(${CMAKE_CURRENT_LIST_DIR}/zudirod.pc.in ${PROJECT_BINARY_DIR}/zudirod.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/zudirod.pc DESTINATION lib/pkgconfig)
+# zudirod.pc: the flags name the SDK folder's libraries as well. On host they carry the run
+# paths, so that a program finds the libraries where they are installed; on win32 they name the
+# import libraries by file, which a link with -static (a static C++ runtime) still takes.
+file(RELATIVE_PATH ZUDIROD_PC_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+string(REGEX REPLACE "/$" "" ZUDIROD_PC_PREFIX ${ZUDIROD_PC_PREFIX})
+if(WIN32)
+  set(ZUDIROD_PC_LIBS -L\${libdir} -l:libzudirod.dll.a -L\${sdkdir}/lib -l:libhalvekp.dll.a
+                      -l:libkaplop.dll.a -l:libQELP.dll.a)
+else()
+  set(ZUDIROD_PC_LIBS -L\${libdir} -Wl,-rpath,\${libdir} -lzudirod -L\${sdkdir}/lib
+                      -Wl,-rpath,\${sdkdir}/lib -lhalvekp -lkaplop -lQELP)
+endif()
+list(JOIN ZUDIROD_PC_LIBS " " ZUDIROD_PC_LIBS)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/zudirod.pc.in
+               ${PROJECT_BINARY_DIR}/${ZUDIROD_PACKAGE_NAME}.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/${ZUDIROD_PACKAGE_NAME}.pc
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# A win32 client's toolchain: the cross compilers alone, neither the source tree nor Wine.
+if(WIN32)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/client-toolchain-mingw-i686.cmake
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/zudirod RENAME toolchain-mingw-i686.cmake)
+endif()

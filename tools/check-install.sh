@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# Checks an installed zudirod package as a client receives it:
+# Checks an installed zudirod package as a client receives it, against the SDK folder of the
+# outside libraries it is used with:
+#   - it is the component alone: none of the outside libraries (halvekp, kaplop, QELP) nor their
+#     headers, stand-ins or not;
 #   - every installed header compiles on its own, as a client includes it;
-#   - no test-control header is installed;
-#   - no installed library exports a test-control function (the outside libraries' qelTest*,
-#     kaploTest* and halvekTest*, and the component's lifecycle drivers);
+#   - no test-control header is installed, and no installed library exports a test-control
+#     function (the outside libraries' qelTest*, kaplo... and the component's lifecycle drivers);
+#   - the headers' comments point at nothing outside the install: every file they name is an
+#     installed header, one of the SDK folder's, or a system header (<...>);
 #   - the component's library exports exactly the interface section of source/zudirod.exports.
 #
-#   tools/check-install.sh PREFIX host|win32
+#   tools/check-install.sh PREFIX host|win32 SDK_DIR
 set -u
 prefix=$1
 target=$2
+sdk=$3
 case $target in
   host) cxx=(g++) ;;
   win32) cxx=(i686-w64-mingw32-g++-posix) ;;
@@ -21,14 +26,36 @@ fail() {
   failures=$((failures + 1))
 }
 
+outside=$(cd "$prefix" && find . \( -iname '*halvekp*' -o -iname '*kaplop*' -o -iname '*qelp*' \
+  -o -path './include/qel' -o -path './include/kaplo' -o -path './include/halvek' \) -print |
+  sed 's|^\./||')
+[[ -z $outside ]] || fail "the outside libraries are installed: ${outside//$'\n'/ }"
+
 headers=$(cd "$prefix/include" && find . -name '*.h' | sed 's|^\./||' | sort)
 [[ -n $headers ]] || fail "no header is installed"
 for header in $headers; do
   case ${header##*/} in testing*) fail "test-control header installed: $header" ;; esac
   printf '#include "%s"\n' "$header" |
-    "${cxx[@]}" -std=c++17 -Wall -Wextra -Werror -fsyntax-only -I"$prefix/include" -x c++ - ||
+    "${cxx[@]}" -std=c++17 -Wall -Wextra -Werror -fsyntax-only -I"$prefix/include" \
+      -I"$sdk/include" -x c++ - ||
     fail "$header does not compile on its own"
 done
+
+# Every file a header's comments name: a path (with a slash) or a file name with an extension.
+# A header is found beside the header, in the install's include/ or in the SDK folder's.
+mentioned='[A-Za-z0-9_.-]+/[A-Za-z0-9_./-]*[A-Za-z0-9_]'
+mentioned+='|[A-Za-z0-9_-]+\.(h|c|cpp|md|txt|exports|py|sh|cmake|in|json)\b'
+while IFS=: read -r header mention; do
+  if [[ $mention == *.h ]]; then
+    for folder in "$prefix/include/$(dirname "$header")" "$prefix/include" "$sdk/include"; do
+      [[ -f $folder/$mention ]] && continue 2
+    done
+  fi
+  fail "$header names $mention, which is not installed"
+done < <(cd "$prefix/include" && for header in $headers; do
+  sed -n 's|^.*//||p' "$header" | sed 's/<[^>]*\.h>//g' | grep -oE "$mentioned" |
+    sed "s|^|$header:|"
+done)
 
 # The exported names of every installed library, demangled.
 exports() {
@@ -67,5 +94,5 @@ if ((failures > 0)); then
   echo "check-install: $failures failure(s) in $prefix"
   exit 1
 fi
-echo "check-install: $(echo "$headers" | wc -l) headers compile alone; no test control in" \
-  "$(echo "$libraries" | wc -w) libraries"
+echo "check-install: the component alone; $(echo "$headers" | wc -l) headers compile alone and" \
+  "name nothing outside the install; no test control in $(echo "$libraries" | wc -w) libraries"

@@ -10,10 +10,13 @@
 #               valgrind)
 #   lint        lint: clang-tidy over every source of the compile database, as a test
 #   fuzz        fuzz: every target replays its corpus, then all fuzz at once for a while
+#   sdk         sdk and win32-sdk: the shipped builds against the outside libraries prebuilt in
+#               an SDK folder (the shipped presets' stand-ins installed alone), from a copy of the
+#               tree without external/; the installed package's tests, the win32 ones under Wine
 # Build tools that are missing are installed first with apt-get (run as root, or as a user with
 # sudo).
 #
-#   tools/test-all.sh                      all eight legs
+#   tools/test-all.sh                      all nine legs
 #   ZUDIROD_LEGS="host win32" tools/test-all.sh   only the legs named
 #   ZUDIROD_FUZZ_SECONDS=600 tools/test-all.sh    fuzz each target longer (60 s by default)
 #
@@ -24,18 +27,18 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-legs=${ZUDIROD_LEGS:-host host-asan host-tsan host32 win32 valgrind lint fuzz}
+legs=${ZUDIROD_LEGS:-host host-asan host-tsan host32 win32 valgrind lint fuzz sdk}
 export WINEDEBUG=-all
 
 declare -A leg_workflows=(
   [host]="host release" [host-asan]=host-asan [host-tsan]=host-tsan
   [host32]="host32 host32-bench" [win32]="win32 win32-release" [valgrind]=valgrind [lint]=lint
-  [fuzz]=fuzz
+  [fuzz]=fuzz [sdk]="sdk win32-sdk"
 )
 for leg in $legs; do
   if [[ -z ${leg_workflows[$leg]:-} ]]; then
     echo "test-all: unknown leg '$leg' (known: host host-asan host-tsan host32 win32 valgrind" \
-      "lint fuzz)" >&2
+      "lint fuzz sdk)" >&2
     exit 2
   fi
 done
@@ -129,7 +132,7 @@ install_cross_tools() {
 
 install_host_tools
 if wants_leg host32; then install_i686_tools; fi
-if wants_leg win32; then install_cross_tools; fi
+if wants_leg win32 || wants_leg sdk; then install_cross_tools; fi
 
 # --- Legs ------------------------------------------------------------------------------------
 
@@ -173,7 +176,7 @@ report_wine_restarts() {
   echo "test-all: Wine failed around a test program and it was started again $restarts time(s)" |
     tee -a "$log"
   if ((restarts > 0)); then tee -a "$log" <"$WINE_RUN_LOG"; fi
-  if ((late > 0)); then leg_note[win32]="; $late program(s) passed only after a restart"; fi
+  if ((late > 0)); then leg_note[$leg]="; $late program(s) passed only after a restart"; fi
 }
 
 # Every host test program under valgrind's memcheck (the options are MEMORYCHECK_COMMAND_OPTIONS,
@@ -227,6 +230,47 @@ run_fuzz() {
   ((${#names[@]} > 0 && failures == 0))
 }
 
+# The shipped builds against the outside libraries prebuilt in an SDK folder, with external/ out
+# of reach. The shipped presets' stand-ins (no test control), installed alone as the component
+# stand-ins into build/sdk/stand-ins-<target>, play the family's SDK folder, and are checked to be
+# only that; a copy of the tree without external/, build/sdk/tree, runs the workflows sdk and
+# win32-sdk against them: the installed package's tests, which build the example and the client
+# that sends every class through a stream, and print that stream with the tool's dump. Last,
+# both packages go into one prefix (tests/package/shared_prefix_test.sh).
+run_sdk() {
+  local tree=build/sdk/tree target workflow configure stand_ins sdk failed=0
+  mkdir -p "$tree"
+  find "$tree" -mindepth 1 -maxdepth 1 ! -name build -exec rm -rf {} +
+  tar -C "$root" --exclude=./build --exclude=./external --exclude=./.git -cf - . |
+    tar -C "$tree" -xf -
+  for target in host win32; do
+    if [[ $target == host ]]; then
+      workflow=sdk configure=release stand_ins=stand-ins
+    else
+      workflow=win32-sdk configure=win32-release stand_ins=win32-stand-ins
+    fi
+    sdk=$root/build/sdk/stand-ins-$target
+    rm -rf "$sdk"
+    if ! { step cmake --preset "$configure" && step cmake --build --preset "$stand_ins" &&
+      step cmake --install "build/$configure" --component stand-ins --prefix "$sdk" &&
+      step bash tests/package/check_stand_ins.sh "$sdk" "$target"; }; then
+      add_detail "$workflow: the stand-ins' SDK folder failed"
+      failed=1
+      continue
+    fi
+    run_counted "$workflow" env -C "$tree" ZUDIROD_SDK_DIR="$sdk" \
+      cmake --workflow --preset "$workflow" || failed=1
+  done
+  ((failed == 0)) || return 1
+  if step bash tests/package/shared_prefix_test.sh "$tree/build/sdk" "$tree/build/win32-sdk" \
+    build/sdk/shared-prefix; then
+    add_detail "host and win32 packages share a prefix"
+  else
+    add_detail "host and win32 packages in one prefix failed"
+    return 1
+  fi
+}
+
 run_leg() {
   local -a workflows
   read -r -a workflows <<<"${leg_workflows[$leg]}"
@@ -242,6 +286,15 @@ run_leg() {
       ;;
     valgrind) run_valgrind ;;
     fuzz) run_fuzz ;;
+    sdk)
+      WINE_RUN_LOG=$root/build/sdk/wine-restarts.log
+      : >"$WINE_RUN_LOG"
+      export WINE_RUN_LOG
+      local passed=0
+      run_sdk || passed=1
+      report_wine_restarts
+      return "$passed"
+      ;;
     *) run_workflows "${workflows[@]}" ;;
   esac
 }
