@@ -1,15 +1,19 @@
 // A client of zudirod, built against the installed package: records typed values in a generic
 // status description, sends the description through the object broker's byte stream, reads it
-// back, and checks that the installed component suits the versions the client was written for.
+// back under an owner and finds a value in it by its usage code, names a status code, and
+// checks that the installed component suits the versions the client was written for.
 //
 // The lines between "// README:" and "// README end" are the README's usage section, word for
 // word.
+// README: headers
 #include <cstdio>
 
-// README: headers
 #include "kaplo/byte_stream.h"                  // the broker's byte streams
 #include "qel/version.h"                        // tSSVersion
+#include "zudirod/statusCodeText.h"             // names and texts of status codes
 #include "zudirod/tGenericStatusDescription.h"  // each class of the component has its header
+#include "zudirod/tOwned.h"                     // the owner of what the broker hands out
+#include "zudirod/tRecordedEntries.h"           // what a generic description recorded
 #include "zudirod/version.h"                    // the version identity and compareVersion
 #include "zudirod/zudirodVersion.h"             // the version the client is built against
 
@@ -41,16 +45,34 @@ int main() {
   std::printf("sent %u bytes\n", static_cast<unsigned>(writer.size()));
 
   // README: reading it back
-  // The broker makes the object through the class registered under the name it reads; the
-  // caller checks the class by its identity (objectCast is null for any other class) and gives
-  // the object back to its class.
+  // The broker makes the object through the class registered under the name it reads. The
+  // owner takes it as the class asked for, checked by its identity (an object of any other
+  // class goes straight back and leaves the owner empty), and gives it back to its class when
+  // the owner goes, with a status of its own: nothing stays behind, whatever `status` holds then.
   nKAPLO100::tByteStreamReader reader(writer.data(), writer.size());
-  nKAPLO100::iExternalizable* object = reader.readObject(status);
-  const auto* received = objectCast<tGenericStatusDescription>(object);
-  const bool same = received != nullptr && *received == description;
-  if (object != nullptr) object->getClass(status).deleteInstance(object, status);
+  tOwned<tGenericStatusDescription> received(reader.readObject(status));
+  const bool same = received && *received == description;
   // README end
   std::printf("read back: %s\n", same ? "equal to the description sent" : "DIFFERENT");
+
+  // README: finding a value by its usage code
+  // The entries recorded under one usage code, in recording order, each with its values read in
+  // place from the description (an invalid description has none).
+  u32 sampleRate = 0;
+  if (received) {
+    for (const tRecordedEntry& entry : tRecordedEntries(*received, kSampleRate)) {
+      if (!entry.u32s().empty()) sampleRate = entry.u32s()[0];
+    }
+  }
+  // README end
+  std::printf("sample rate read back: %u\n", static_cast<unsigned>(sampleRate));
+
+  // README: naming a status code
+  // Every code the component and the libraries it uses raise has a name and a one-line text,
+  // for instance kStatusStreamTruncated, "a read from a stream needs more bytes than remain".
+  const _tStatusCodeText named = getStatusCodeText(status);
+  std::printf("reading ended with %d (%s): %s\n", static_cast<int>(status), named.name, named.text);
+  // README end
 
   // README: checking versions
   // The range of zudirod versions this client works with, newest first: here from 1.0.0a3072
@@ -65,5 +87,5 @@ int main() {
   std::printf("installed zudirod %s, version check status %d\n", installed,
               static_cast<int>(versionStatus));
 
-  return same && status == 0 && versionStatus == 0 ? 0 : 1;
+  return same && sampleRate == 48000 && status == 0 && versionStatus == 0 ? 0 : 1;
 }
