@@ -23,26 +23,27 @@ function(_zudirod_install_split_debug target)
   install(CODE "set(zudirod_split_folder \"${folder}\")
 set(zudirod_split_name \"$<TARGET_FILE_NAME:${target}>\")
 set(zudirod_split_objcopy \"${CMAKE_OBJCOPY}\")
-set(zudirod_split_objdump \"${CMAKE_OBJDUMP}\")
-set(zudirod_split_work \"${PROJECT_BINARY_DIR}/split-debug\")")
-  # A library the install found up to date is the one an earlier install split already.
+set(zudirod_split_objdump \"${CMAKE_OBJDUMP}\")")
+  # A library the install found up to date is one an earlier install split already, beside the
+  # debug file it names.
   install(CODE [[
     set(installed "${CMAKE_INSTALL_PREFIX}/${zudirod_split_folder}")
     set(library "$ENV{DESTDIR}${installed}/${zudirod_split_name}")
+    set(debug "$ENV{DESTDIR}${installed}/.debug/${zudirod_split_name}.debug")
     if(NOT EXISTS "${library}")
       message(FATAL_ERROR "No ${library} to strip: the library is installed elsewhere")
     endif()
-    set(debug "${zudirod_split_work}/${zudirod_split_name}.debug")
     execute_process(COMMAND "${zudirod_split_objdump}" -h "${library}" OUTPUT_VARIABLE sections
                     COMMAND_ERROR_IS_FATAL ANY)
     if(NOT sections MATCHES "[.]gnu_debuglink")
-      file(MAKE_DIRECTORY "${zudirod_split_work}")
+      message(STATUS "Splitting: ${debug}")
+      file(MAKE_DIRECTORY "$ENV{DESTDIR}${installed}/.debug")
       execute_process(COMMAND "${zudirod_split_objcopy}" --only-keep-debug "${library}" "${debug}"
                       COMMAND_ERROR_IS_FATAL ANY)
       execute_process(COMMAND "${zudirod_split_objcopy}" --strip-all
                               "--add-gnu-debuglink=${debug}" "${library}"
                       COMMAND_ERROR_IS_FATAL ANY)
     endif()
-    file(INSTALL "${debug}" DESTINATION "${installed}/.debug")
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${installed}/.debug/${zudirod_split_name}.debug")
   ]])
 endfunction()

@@ -50,8 +50,11 @@ endif()
 if(WIN32)
   # No sanitizer runtime exists for mingw-w64: undefined behaviour traps instead (GCC 12 spells
   # this -fsanitize-undefined-trap-on-error; it has no -fsanitize-trap=). The traps serve the
-  # builds that run the tests, those with test control; a shipped build carries none of them.
-  if(ZUDIROD_TEST_CONTROL)
+  # builds that run the tests: on by default with test control, off without it, so that a
+  # shipped build carries none of them; a build that times the code turns them off too.
+  option(ZUDIROD_UB_TRAPS "win32: trap undefined behaviour (ud2), as the test builds do"
+         ${ZUDIROD_TEST_CONTROL})
+  if(ZUDIROD_UB_TRAPS)
     add_compile_options(-fsanitize=undefined -fsanitize-undefined-trap-on-error)
   endif()
   # Identical-code folding would merge a static cast with a member cast of the same body; on
