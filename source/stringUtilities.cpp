@@ -1,7 +1,5 @@
 #include "stringUtilities.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 
 #include "_utilities.h"
@@ -24,13 +22,12 @@ tWideString wideStringOf(const char* text, const char* end, nHALVEK100::tStatus2
   return wide;
 }
 
-// std::to_chars in scientific form with a precision writes what printf writes for "%.16le"
-// (exponent of at least two digits included) and is exact and much faster. Infinities and NaN
-// are left to the C library's own printf, whose spelling differs between targets.
+// The C library's formatted printing, as the component's dependencies name it. On win32 the C++
+// headers route std::snprintf to mingw-w64's own C99 printf, which every DLL of that toolchain
+// carries for its start-up already; libstdc++'s floating-point std::to_chars would bring its
+// tables, locale code and the threading library into the DLL. The exponent takes at least two
+// digits on both targets; infinities and NaN are spelled as each target's printf spells them.
 const char* writeScientific(char* text, f64 value) {
-  if (std::isfinite(value)) {
-    return std::to_chars(text, text + kTextSize, value, std::chars_format::scientific, 16).ptr;
-  }
   const int length = std::snprintf(text, kTextSize, "%.16le", value);
   return text + (length > 0 ? length : 0);
 }
