@@ -167,7 +167,7 @@ void readInto(tGenericStatusDescription& d, const std::vector<u8>& bytes, u32 le
 // ---- The table ----
 
 void addRecordingForms(std::vector<tChange>& changes) {
-  auto add = [&](const char* name, std::function<void(tGenericStatusDescription&)> record) {
+  auto add = [&](const char* name, const std::function<void(tGenericStatusDescription&)>& record) {
     changes.push_back({std::string("record ") + name,
                        [record](tGenericStatusDescription& d, const tCheck& check) {
                          record(d);
@@ -249,7 +249,8 @@ void addAssignmentsAndCopies(std::vector<tChange>& changes) {
     }
   }
   changes.push_back({"copy as plain", [](tGenericStatusDescription& d, const tCheck& check) {
-                       const tGenericStatusDescription copy(d);
+                       // The copy itself is what the walk checks.
+                       const tGenericStatusDescription copy(d);  // NOLINT(performance-*)
                        check(copy);
                      }});
   changes.push_back({"copy as f64", [](tGenericStatusDescription& d, const tCheck& check) {
