@@ -8,7 +8,13 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(_WIN32) && defined(ZUDIROD_BENCH_BOUNDARY_BUILDING)
+#define ZUDIROD_BENCH_BOUNDARY_EXPORT __declspec(dllexport)
+#elif defined(_WIN32)
+#define ZUDIROD_BENCH_BOUNDARY_EXPORT __declspec(dllimport)
+#else
 #define ZUDIROD_BENCH_BOUNDARY_EXPORT __attribute__((visibility("default")))
+#endif
 
 namespace zudirodBench {
 

@@ -17,12 +17,16 @@
 #include <variant>
 #include <vector>
 
+#if defined(ZUDIROD_BENCH_PROTOBUF)
 #include <google/protobuf/util/message_differencer.h>
+#endif
 
 #include "bench_support.h"
 #include "entry_counts.h"
 #include "kaplo/byte_stream.h"
+#if defined(ZUDIROD_BENCH_PROTOBUF)
 #include "payload.pb.h"
+#endif
 #include "polymorphic_entries.h"
 #include "tConflictingAttributesStatusDescription.h"
 #include "tVariantAttributeData.h"
@@ -117,6 +121,7 @@ bool entriesOf(const tDescription& description, tStdEntries& entries) {
   return true;
 }
 
+#if defined(ZUDIROD_BENCH_PROTOBUF)
 std::string bytesOf(const std::u16string& text) {
   std::string bytes;
   for (char16_t unit : text) {
@@ -186,6 +191,8 @@ tStdEntries entriesOf(const zudirod_bench::ConflictingAttributes& message) {
   return entries;
 }
 
+#endif  // ZUDIROD_BENCH_PROTOBUF
+
 std::unique_ptr<tPeerValue> peerValueOf(const tValue& value) {
   switch (value.index()) {
     case 0:
@@ -230,7 +237,9 @@ struct tSource {
   explicit tSource(long count) : entries(makeEntries(count)) {
     record(description, entries);
     record(peer, entries);
+#if defined(ZUDIROD_BENCH_PROTOBUF)
     message = messageOf(entries, description.getStatus().getCode());
+#endif
     for (const auto& entry : peer) sizes.push_back(sizeOfValue(*entry.second));
   }
 
@@ -250,7 +259,9 @@ struct tSource {
   tDescription description;
   tPeerEntries peer;
   std::vector<std::size_t> sizes;  // of the peer's value objects, entry by entry
+#if defined(ZUDIROD_BENCH_PROTOBUF)
   zudirod_bench::ConflictingAttributes message;
+#endif
 };
 
 const tSource& sourceOf(long count) {
@@ -276,12 +287,14 @@ i32 roundTrip(const tDescription& source, tDescription& copy) {
   return status >= 0 && reader.remaining() != 0 ? -1 : status;
 }
 
+#if defined(ZUDIROD_BENCH_PROTOBUF)
 void protobufRoundTrip(const zudirod_bench::ConflictingAttributes& source,
                        zudirod_bench::ConflictingAttributes& parsed) {
   std::string wire;
   source.SerializeToString(&wire);
   parsed.ParseFromString(wire);
 }
+#endif
 
 void peerRoundTrip(const tPeerEntries& source, tPeerEntries& read, bool& ok) {
   std::string wire;
@@ -348,12 +361,16 @@ std::string compareAll(long count) {
 
   tDescription read;
   if (roundTrip(source.description, read) != 0) return "stream: round trip failed";
+#if defined(ZUDIROD_BENCH_PROTOBUF)
   zudirod_bench::ConflictingAttributes parsed;
   protobufRoundTrip(source.message, parsed);
   if (!google::protobuf::util::MessageDifferencer::Equals(parsed, source.message)) {
     return "stream: protobuf message parsed differs from the one serialised";
   }
   mismatch = compareWith(read, entriesOf(parsed), "stream");
+#else
+  mismatch = compareWith(read, source.entries, "stream");
+#endif
   if (!mismatch.empty()) return mismatch;
   if (!(read == source.description)) return "stream: read back unequal to the one written";
   return comparePeerAll(source);
@@ -478,6 +495,7 @@ void timeStream(benchmark::State& state) {
   });
 }
 
+#if defined(ZUDIROD_BENCH_PROTOBUF)
 void timeProtobuf(benchmark::State& state) {
   const tSource& source = sourceOf(state.range(0));
   for (auto _ : state) {
@@ -487,6 +505,7 @@ void timeProtobuf(benchmark::State& state) {
   }
   perEntry(state);
 }
+#endif
 
 void timePeerStream(benchmark::State& state) {
   const tSource& source = sourceOf(state.range(0));
@@ -512,7 +531,11 @@ void registerConflictingAttributes() {
   registerPair("conflicting_set", timeSet, "std_vector_variant", timeStdSet);
   registerPair("conflicting_copy", timeCopy, "std_vector_variant", timeStdCopy);
   registerPair("conflicting_clone", timeClone, "std_vector_variant", timeStdClone);
+#if defined(ZUDIROD_BENCH_PROTOBUF)
   registerPair("conflicting_stream", timeStream, "protobuf", timeProtobuf);
+#else
+  atSizes(registerCase("conflicting_stream", "ours", timeStream), 100, 1000, 10000);
+#endif
   for (const char* caseName : {"conflicting_set", "conflicting_copy", "conflicting_clone"}) {
     atSizes(registerCase(caseName, "alloc_release_bound", timeAllocReleaseBound), 100, 1000, 10000);
   }

@@ -23,7 +23,9 @@
 #include <string>
 #include <vector>
 
+#if defined(ZUDIROD_BENCH_FMT)
 #include <fmt/format.h>
+#endif
 
 #include "_utilities.h"
 #include "bench_support.h"
@@ -84,6 +86,7 @@ char* viaToChars(char* out, Unsigned value, u32) {
   return end;
 }
 
+#if defined(ZUDIROD_BENCH_FMT)
 template <class Unsigned>
 char* viaFormatInt(char* out, Unsigned value, u32) {
   const fmt::format_int text(value);
@@ -91,6 +94,7 @@ char* viaFormatInt(char* out, Unsigned value, u32) {
   out[text.size()] = 0;
   return out + text.size();
 }
+#endif
 
 // The textbook loop: digits from the least significant up, then reversed in place.
 template <bool kPrefixed, class Unsigned>
@@ -201,27 +205,34 @@ struct tCase {
   }
 };
 
+// A case's name, such as "itoa_u32_b10_full".
+std::string caseName(const std::string& function, const std::string& width, u32 base, bool small) {
+  std::string name = function;
+  name.append("_").append(width).append("_b").append(std::to_string(base));
+  return name.append(small ? "_small" : "_full");
+}
+
 template <class Unsigned, bool kPrefixed>
 void registerWidth(const std::string& function, const std::string& width) {
   constexpr tFormatter<Unsigned> kOurs = viaComponent<kPrefixed, Unsigned>;
   constexpr tFormatter<Unsigned> kBehindCall = viaToCharsBehindCall<kPrefixed, Unsigned>;
   for (bool small : {false, true}) {
-    const std::string prefix = fmt::format("{}_{}_b", function, width);
-    const std::string suffix = small ? "_small" : "_full";
     const std::vector<Unsigned>& values = valuesOf<Unsigned>(small);
 
-    const tCase<Unsigned, kOurs> base10{fmt::format("{}10{}", prefix, suffix), 10, values};
+    const tCase<Unsigned, kOurs> base10{caseName(function, width, 10, small), 10, values};
     base10.template time<kOurs>("ours");
     base10.template addBaseline<viaToChars<10, kPrefixed, Unsigned>>("to_chars");
+#if defined(ZUDIROD_BENCH_FMT)
     base10.template addBaseline<viaFormatInt<Unsigned>>("fmt_format_int");
+#endif
     base10.template addBaseline<kBehindCall>("to_chars_behind_call");
 
-    const tCase<Unsigned, kOurs> base16{fmt::format("{}16{}", prefix, suffix), 16, values};
+    const tCase<Unsigned, kOurs> base16{caseName(function, width, 16, small), 16, values};
     base16.template time<kOurs>("ours");
     base16.template addBaseline<viaToChars<16, kPrefixed, Unsigned>>("to_chars");
     base16.template addBaseline<kBehindCall>("to_chars_behind_call");
 
-    const tCase<Unsigned, kOurs> base7{fmt::format("{}7{}", prefix, suffix), 7, values};
+    const tCase<Unsigned, kOurs> base7{caseName(function, width, 7, small), 7, values};
     base7.template time<kOurs>("ours");
     base7.template addBaseline<viaDivideAndReverse<kPrefixed, Unsigned>>("divide_reverse");
     base7.template addBaseline<viaDivideAndReverseConst<7, kPrefixed, Unsigned>>(

@@ -13,12 +13,16 @@
 #include <utility>
 #include <vector>
 
+#if defined(ZUDIROD_BENCH_PROTOBUF)
 #include <google/protobuf/util/message_differencer.h>
+#endif
 
 #include "bench_support.h"
 #include "entry_counts.h"
 #include "kaplo/byte_stream.h"
+#if defined(ZUDIROD_BENCH_PROTOBUF)
 #include "payload.pb.h"
+#endif
 #include "tGenericStatusDescription.h"
 
 namespace zudirodBench {
@@ -70,6 +74,7 @@ std::vector<std::uint8_t> payloadOf(const tGenericStatusDescription& description
   return bytes;
 }
 
+#if defined(ZUDIROD_BENCH_PROTOBUF)
 std::vector<std::uint8_t> payloadOf(const zudirod_bench::Payload& message) {
   std::vector<std::uint8_t> bytes;
   for (std::int32_t value : message.i32s()) {
@@ -101,17 +106,22 @@ zudirod_bench::Payload messageOf(const tGenericStatusDescription& description) {
   message.set_status(description.getStatus().getCode());
   return message;
 }
+#endif  // ZUDIROD_BENCH_PROTOBUF
 
 // The source of every iteration, made once per content and size.
 struct tSource {
   tSource(tContent content, std::size_t count) {
     fill(description, content, count);
+#if defined(ZUDIROD_BENCH_PROTOBUF)
     message = messageOf(description);
+#endif
     payload = payloadOf(description);
   }
 
   tGenericStatusDescription description;
+#if defined(ZUDIROD_BENCH_PROTOBUF)
   zudirod_bench::Payload message;
+#endif
   std::vector<std::uint8_t> payload;
 };
 
@@ -135,11 +145,13 @@ i32 roundTrip(const tGenericStatusDescription& source, tGenericStatusDescription
   return status;
 }
 
+#if defined(ZUDIROD_BENCH_PROTOBUF)
 void protobufRoundTrip(const zudirod_bench::Payload& source, zudirod_bench::Payload& parsed) {
   std::string wire;
   source.SerializeToString(&wire);
   parsed.ParseFromString(wire);
 }
+#endif
 
 // The payload copied into a new buffer and out of it into another, which is returned.
 std::unique_ptr<std::uint8_t[]> memcpyRoundTrip(const std::vector<std::uint8_t>& payload) {
@@ -159,6 +171,8 @@ std::string compareRoundTrips(tContent content, long count) {
   const i32 status = roundTrip(source.description, copy, unread);
   if (status != 0 || unread != 0) return "our round trip failed, status " + std::to_string(status);
   if (!(copy == source.description)) return "description read back differs from the one written";
+  const std::vector<std::uint8_t> payload = payloadOf(copy);
+#if defined(ZUDIROD_BENCH_PROTOBUF)
   zudirod_bench::Payload parsed;
   protobufRoundTrip(source.message, parsed);
   if (!google::protobuf::util::MessageDifferencer::Equals(parsed, source.message)) {
@@ -167,10 +181,10 @@ std::string compareRoundTrips(tContent content, long count) {
   if (!google::protobuf::util::MessageDifferencer::Equals(parsed, messageOf(copy))) {
     return "protobuf's fields differ from the description read back";
   }
-  const std::vector<std::uint8_t> payload = payloadOf(copy);
+  if (payloadOf(parsed) != payload) return "protobuf's payload bytes differ";
+#endif
   const std::unique_ptr<std::uint8_t[]> copied = memcpyRoundTrip(source.payload);
-  if (payloadOf(parsed) != payload || payload != source.payload ||
-      std::memcmp(copied.get(), payload.data(), payload.size()) != 0) {
+  if (payload != source.payload || std::memcmp(copied.get(), payload.data(), payload.size()) != 0) {
     return "payload bytes differ";
   }
   return std::string();
@@ -195,6 +209,7 @@ void timeOurs(benchmark::State& state, tContent content) {
   finish(state, source);
 }
 
+#if defined(ZUDIROD_BENCH_PROTOBUF)
 void timeProtobuf(benchmark::State& state, tContent content) {
   const tSource& source = sourceOf(content, state.range(0));
   for (auto _ : state) {
@@ -204,6 +219,7 @@ void timeProtobuf(benchmark::State& state, tContent content) {
   }
   finish(state, source);
 }
+#endif
 
 void timeMemcpy(benchmark::State& state, tContent content) {
   const tSource& source = sourceOf(content, state.range(0));
@@ -225,9 +241,11 @@ void registerContent(const std::string& caseName, tContent content) {
   atSizes(registerCase(caseName, "memcpy",
                        [content](benchmark::State& state) { timeMemcpy(state, content); }),
           1000, 10000, 100000);
+#if defined(ZUDIROD_BENCH_PROTOBUF)
   atSizes(registerCase(caseName, "protobuf",
                        [content](benchmark::State& state) { timeProtobuf(state, content); }),
           1000, 10000, 100000);
+#endif
 }
 
 void registerStreams() {
