@@ -120,53 +120,61 @@ bool lostStorage(const tVariantAttributeData<T>& value) {
   }
 }
 
-// The classes the registry handed out by name during one copy of a description, kept by the
-// registration whose name was asked for: the values of a description share a few classes, and
-// each class is looked up once per copy, however many values it has. A name the registry does
-// not know is asked again each time (the copy's status then stops further values anyway).
+// The classes the registry handed out by name during one copy of a description: the values of a
+// description share the five variant classes, and each is looked up once per copy, however many
+// values it has, kept by its data type. A class from outside the component is asked for each
+// time, and so is a name the registry does not know (the copy's status then stops further
+// values anyway).
 class tClassesByName {
  public:
-  // The registry's class under the name of `own`, the clone's own class.
-  const nKAPLO100::tClass& find(const nKAPLO100::tClass& own, i32& status) {
-    nKAPLO100::tClassImplementation* registration = own.getRegistration();
-    for (u32 i = 0; i < count_; ++i) {
-      if (asked_[i] == registration) return found_[i];
-    }
-    const u32 slot = count_ < kKept ? count_ : kKept;
-    found_[slot] = nKAPLO100::tClass::forName(own.getName(status), status);
-    if (status >= 0 && count_ < kKept) asked_[count_++] = registration;
+  // The registry's class under the name of T's variant class.
+  template <class T>
+  const nKAPLO100::tClass& ofVariantClass(i32& status) {
+    const u32 slot = tVariantTraits<T>::kDataType;
+    if (!known_[slot]) lookUp(slot, tVariantAttributeData<T>::staticGetClass(status), status);
     return found_[slot];
   }
 
+  // The registry's class under the name of `own`, any other class.
+  const nKAPLO100::tClass& ofOtherClass(const nKAPLO100::tClass& own, i32& status) {
+    lookUp(kOther, own, status);
+    return found_[kOther];
+  }
+
  private:
-  static constexpr u32 kKept = 5;  // the variant classes; one more slot for any other
-  nKAPLO100::tClassImplementation* asked_[kKept] = {};
-  nKAPLO100::tClass found_[kKept + 1];
-  u32 count_ = 0;
+  void lookUp(u32 slot, const nKAPLO100::tClass& own, i32& status) {
+    found_[slot] = nKAPLO100::tClass::forName(own.getName(status), status);
+    known_[slot] = status >= 0 && slot != kOther;
+  }
+
+  static constexpr u32 kOther = 5;  // after the slots of the five data types
+  bool known_[kOther + 1] = {};
+  nKAPLO100::tClass found_[kOther + 1];
 };
 
-// A clone whose recorded class carries no library reference records the class that the
-// registry hands out under the clone's name instead. A clone made by its class records that
-// class; only a clone that records none is asked for its class.
+// A clone of a class from outside the component whose recorded class carries no library
+// reference records the class that the registry hands out under the clone's name instead. A
+// clone made by its class records that class; only a clone that records none is asked for it.
 void recordClassByName(nKAPLO100::iCloneable& clone, tClassesByName& classes, i32& status) {
   nKAPLO100::tObject& part = clone.___ORBGetTObject();
   const nKAPLO100::tClass recorded = part.getTObjectClass(status);
   if (recorded.getLibrary() != nullptr) return;
   const nKAPLO100::tClass own =
       recorded.getRegistration() != nullptr ? recorded : clone.getClass(status);
-  part.setTObjectClass(classes.find(own, status), status);
+  part.setTObjectClass(classes.ofOtherClass(own, status), status);
 }
 
 // A copy of a value of the class its data type names: a new object of that class holding the
-// value and the data type. Its broker part records the class it was made by, which the copy
-// replaces by name anyway, so the source's record is not assigned first.
+// value and the data type. Made through its class's own handle, it records that class without a
+// library reference, which the copy replaces by the registry's class under its name; so the
+// source's record is not assigned first.
 template <class T>
 iVariantData* copyTyped(const tVariantAttributeData<T>& value, tClassesByName& classes,
                         i32& status) {
   tVariantAttributeData<T>* copy = newValue<T>(status);
   if (copy == nullptr) return nullptr;
   copy->initialize(value.getValue());
-  recordClassByName(*copy, classes, status);
+  copy->setTObjectClass(classes.ofVariantClass<T>(status), status);
   if (lostStorage(*copy)) nKAPLO100::mergeStatus(status, kStatusContainerFailure);
   return copy;
 }
