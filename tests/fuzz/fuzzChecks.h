@@ -20,6 +20,8 @@
 #include "qel/types.h"
 #include "tDeviceGUIDStatusDescription.h"
 #include "tGenericStatusDescription.h"
+#include "tGenericStatusDescriptionWithF64.h"
+#include "tRecordedEntries.h"
 #include "tString.h"
 #include "tVariantAttributeData.h"
 #include "valueWalk.h"
@@ -68,13 +70,35 @@ inline void destroyThroughClass(nKAPLO100::tObject* object) {
   FUZZ_CHECK(status == 0);
 }
 
-// A generic description that says it is valid must be walkable exactly: its control elements
-// account for its values, whatever stream it came from.
-inline void checkWalkable(const nKAPLO100::tObject& object) {
-  if (const auto* generic =
-          nVELDRA100::objectCast<nVELDRA100::tGenericStatusDescription>(&object)) {
-    FUZZ_CHECK(zudirodTest::validOnlyIfWalkable(*generic));
+// The read side of a valid generic description hands out every control element once and every
+// value once: its entries' values, vector by vector, add up to the whole of each vector.
+inline void checkReadSideCoversEverything(const nVELDRA100::tGenericStatusDescription& d) {
+  using namespace nVELDRA100;
+  const auto* withF64 = objectCast<tGenericStatusDescriptionWithF64>(&d);
+  u32 entries = 0, i32s = 0, u32s = 0, u64s = 0, guids = 0, strings = 0, f64s = 0;
+  for (const tRecordedEntry& entry : tRecordedEntries(d)) {
+    ++entries;
+    i32s += entry.i32s().size();
+    u32s += entry.u32s().size();
+    u64s += entry.u64s().size();
+    guids += entry.guids().size();
+    strings += entry.wideStrings().size();
+    f64s += entry.f64s().size();
   }
+  FUZZ_CHECK(entries == d.getUsageAndDataTypeVector().size());
+  FUZZ_CHECK(i32s == d.getI32Vector().size() && u32s == d.getU32Vector().size());
+  FUZZ_CHECK(u64s == d.getU64Vector().size() && guids == d.getGUIDVector().size());
+  FUZZ_CHECK(strings == d.getWideStringVector().size());
+  FUZZ_CHECK(f64s == (withF64 != nullptr ? withF64->getF64Vector().size() : 0u));
+}
+
+// A generic description that says it is valid must be walkable exactly: its control elements
+// account for its values, whatever stream it came from, and its read side hands them all out.
+inline void checkWalkable(const nKAPLO100::tObject& object) {
+  const auto* generic = nVELDRA100::objectCast<nVELDRA100::tGenericStatusDescription>(&object);
+  if (generic == nullptr || generic->isValid() == 0) return;
+  FUZZ_CHECK(zudirodTest::walksExactly(*generic));
+  checkReadSideCoversEverything(*generic);
 }
 
 // Equality as the class defines it, asked only of objects that equal themselves: a NaN, or a
