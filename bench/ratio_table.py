@@ -4,6 +4,7 @@
     zudirod_bench --benchmark_out=run.json --benchmark_out_format=json ...
     bench/ratio_table.py run.json
     bench/ratio_table.py x86-64=host.json i686=host32.json
+    bench/ratio_table.py x86-64=host1.json,host2.json,host3.json i686=...
 
 Given several runs, each as LABEL=FILE (or FILE, labelled by its name), it prints the tables
 with the runs side by side, for example the same program built for two ABIs; the MB/s columns
@@ -12,10 +13,10 @@ are left out there.
 Cases are named "<case>:<implementation>[/<size>]"; "ours" is the component, every other
 implementation a baseline of the same case and size. Times are nanoseconds per unit (value
 formatted, call, value streamed, device examined, entry), from the items rate the program
-reports; with repetitions the median is used, and when the run kept every repetition (no
---benchmark_report_aggregates_only) each ratio shows its spread, the least and the greatest of
-the ratios of the repetitions paired by their index, and a verdict whose spread reaches across
-its target says "(flips)". The first table sets ours beside each baseline,
+reports; with repetitions the median is used. Given several runs of one build (FILE,FILE,...),
+each ratio is the median of the runs' ratios, followed by their spread, the least and the
+greatest, and a verdict whose spread reaches across its target says "(flips)": it would come
+out otherwise in some run. The first table sets ours beside each baseline,
 the second shows how ours grows with the size of its work, and the third gives what ours asks
 of the outside libraries per unit (the counters the program reports beside its times: calls
 into the broker, the platform layer and the status library, atomic operations, allocations).
@@ -87,7 +88,7 @@ def counts_of(run):
 
 def collect(runs):
     """{(case, size): {implementation: (ns per unit, MB/s or None, {counter: per unit},
-    [ns per unit of each repetition, by index])}}"""
+    [ns per unit of each run, when several runs are merged])}}"""
     medians, samples = {}, defaultdict(list)
     for run in runs:
         if "error_occurred" in run and run["error_occurred"]:
@@ -112,19 +113,33 @@ def collect(runs):
         if not items:
             continue
         case, implementation, size = parse_name(name)
-        repetitions = sorted(samples.get(name, []), key=lambda r: r.get("repetition_index", 0))
-        spread = [1e9 / r["items_per_second"] for r in repetitions if r.get("items_per_second")]
-        results[(case, size)][implementation] = (
-            1e9 / items, rate / 1e6 if rate else None, counts, spread)
+        results[(case, size)][implementation] = (1e9 / items, rate / 1e6 if rate else None, counts, [])
     return results
 
 
+def merge(runs):
+    """One result from several runs of a build: the median of each time, every run's time kept."""
+    merged = defaultdict(dict)
+    for key in set().union(*runs):
+        for implementation in set().union(*(run.get(key, {}) for run in runs)):
+            measured = [run[key][implementation] for run in runs if implementation in run.get(key, {})]
+            times = [m[0] for m in measured]
+            rates = [m[1] for m in measured if m[1] is not None]
+            merged[key][implementation] = (
+                statistics.median(times),
+                statistics.median(rates) if rates else None,
+                measured[0][2],
+                times if len(times) > 1 else [],
+            )
+    return merged
+
+
 def ratio_text(ours, base, target):
-    """The ratio of the medians with the spread of the paired repetitions, and its verdict."""
-    ratio = ours[0] / base[0]
+    """The ratio, with the spread of the runs' ratios when there are several, and its verdict."""
+    paired = [o / b for o, b in zip(ours[3], base[3])]
+    ratio = statistics.median(paired) if len(paired) > 1 else ours[0] / base[0]
     missed = target is not None and ratio > target
     met = "" if target is None else ("**no**" if missed else "yes")
-    paired = [o / b for o, b in zip(ours[3], base[3])]
     if len(paired) < 2:
         return f"{ratio:.2f}", met, missed
     low, high = min(paired), max(paired)
@@ -301,15 +316,19 @@ def growth_of(results):
 
 
 def load(argument):
-    label, _, path = argument.rpartition("=")
+    label, _, paths = argument.rpartition("=")
+    paths = paths.split(",")
     if not label:
-        label = re.sub(r"\.json$", "", path.rsplit("/", 1)[-1])
-    with open(path) as source:
-        return label, collect(json.load(source)["benchmarks"])
+        label = re.sub(r"\.json$", "", paths[0].rsplit("/", 1)[-1])
+    runs = []
+    for path in paths:
+        with open(path) as source:
+            runs.append(collect(json.load(source)["benchmarks"]))
+    return label, runs[0] if len(runs) == 1 else merge(runs)
 
 
 def main():
-    if len(sys.argv) > 2:
+    if len(sys.argv) > 2 or (len(sys.argv) == 2 and "," in sys.argv[1]):
         runs = [load(argument) for argument in sys.argv[1:]]
         ratios, missed_ratios = side_by_side_ratio_table(runs)
         growth, missed_growth = side_by_side_growth_table(runs)
