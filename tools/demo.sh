@@ -8,25 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-sudo_cmd=()
-if ((EUID != 0)); then sudo_cmd=(sudo); fi
-
-has_package() {
-  local status
-  status=$(dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null) || return 1
-  [[ $status == *" installed"* ]]
-}
-
-# The host configure looks for GoogleTest as well, because the tests are part of the tree.
-missing=()
-for package in cmake ninja-build g++ libgtest-dev libgmock-dev; do
-  has_package "$package" || missing+=("$package")
-done
-if ((${#missing[@]} > 0)); then
-  echo "demo: installing ${missing[*]}"
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
-fi
+tools/install-build-tools.sh demo
 
 cmake --preset host
 cmake --build --preset host --parallel "$(nproc)" --target zudirod_tool

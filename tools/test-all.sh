@@ -13,8 +13,8 @@
 #   sdk         sdk and win32-sdk: the shipped builds against the outside libraries prebuilt in
 #               an SDK folder (the shipped presets' stand-ins installed alone), from a copy of the
 #               tree without external/; the installed package's tests, the win32 ones under Wine
-# Build tools that are missing are installed first with apt-get (run as root, or as a user with
-# sudo).
+# Build tools that are missing are installed first with apt-get by tools/install-build-tools.sh
+# (run as root, or as a user with sudo).
 #
 #   tools/test-all.sh                      all nine legs
 #   ZUDIROD_LEGS="host win32" tools/test-all.sh   only the legs named
@@ -47,92 +47,10 @@ wants_leg() { [[ " $legs " == *" $1 "* ]]; }
 
 # --- Tools -----------------------------------------------------------------------------------
 
-sudo_cmd=()
-if ((EUID != 0)); then sudo_cmd=(sudo); fi
-apt_updated=0
-
-has_package() {
-  local status
-  status=$(dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null) || return 1
-  [[ $status == *" installed"* ]]
-}
-
-apt_update() {
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
-  apt_updated=1
-}
-
-apt_install() {
-  (($# > 0)) || return 0
-  echo "test-all: installing $*"
-  ((apt_updated)) || apt_update
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "$@"
-}
-
-install_missing() {
-  local missing=() package
-  for package in "$@"; do
-    has_package "$package" || missing+=("$package")
-  done
-  apt_install "${missing[@]}"
-}
-
-require_commands() {
-  local command
-  for command in "$@"; do
-    command -v "$command" >/dev/null || {
-      echo "test-all: '$command' is still missing after installing" >&2
-      exit 1
-    }
-  done
-}
-
-install_host_tools() {
-  install_missing cmake ninja-build g++ clang clang-tidy libgtest-dev libgmock-dev googletest \
-    libclang-rt-14-dev libbenchmark-dev libfmt-dev libprotobuf-dev protobuf-compiler valgrind \
-    python3 file pkg-config
-  require_commands cmake ninja g++ clang run-clang-tidy protoc valgrind python3 file pkg-config
-}
-
-# Both 32-bit legs need Debian's i386 packages.
-add_i386_architecture() {
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    "${sudo_cmd[@]}" dpkg --add-architecture i386
-    apt_update
-  fi
-}
-
-# The i686 Linux build: GCC's multilib and the i386 builds of GoogleTest and the benchmark's
-# libraries.
-install_i686_tools() {
-  add_i386_architecture
-  install_missing g++-multilib libgtest-dev:i386 libgmock-dev:i386 libbenchmark-dev:i386 \
-    libfmt-dev:i386 libprotobuf-dev:i386
-}
-
-# The -posix compilers come with g++-mingw-w64-i686; the win32-threads ones cannot build the tests.
-install_cross_tools() {
-  install_missing g++-mingw-w64-i686
-  if ! command -v i686-w64-mingw32-g++-posix >/dev/null ||
-    ! command -v i686-w64-mingw32-gcc-posix >/dev/null; then
-    apt_install g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
-  fi
-  if ! has_package wine32:i386; then
-    add_i386_architecture
-    apt_install wine wine32:i386
-  fi
-  install_missing wine
-  require_commands i686-w64-mingw32-gcc-posix i686-w64-mingw32-g++-posix \
-    i686-w64-mingw32-objdump wine wineboot wineserver
-  [[ -d /usr/src/googletest/googletest ]] || {
-    echo "test-all: /usr/src/googletest is missing" >&2
-    exit 1
-  }
-}
-
-install_host_tools
-if wants_leg host32; then install_i686_tools; fi
-if wants_leg win32 || wants_leg sdk; then install_cross_tools; fi
+tool_sets=(host)
+if wants_leg host32; then tool_sets+=(i686); fi
+if wants_leg win32 || wants_leg sdk; then tool_sets+=(cross); fi
+tools/install-build-tools.sh "${tool_sets[@]}"
 
 # --- Legs ------------------------------------------------------------------------------------
 
@@ -279,10 +197,10 @@ run_leg() {
       WINE_RUN_LOG=$root/build/win32/wine-restarts.log
       : >"$WINE_RUN_LOG"
       export WINE_RUN_LOG
-      local passed=0
-      run_workflows "${workflows[@]}" || passed=1
+      local result=0
+      run_workflows "${workflows[@]}" || result=1
       report_wine_restarts
-      return "$passed"
+      return "$result"
       ;;
     valgrind) run_valgrind ;;
     fuzz) run_fuzz ;;
@@ -290,10 +208,10 @@ run_leg() {
       WINE_RUN_LOG=$root/build/sdk/wine-restarts.log
       : >"$WINE_RUN_LOG"
       export WINE_RUN_LOG
-      local passed=0
-      run_sdk || passed=1
+      local result=0
+      run_sdk || result=1
       report_wine_restarts
-      return "$passed"
+      return "$result"
       ;;
     *) run_workflows "${workflows[@]}" ;;
   esac
