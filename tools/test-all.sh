@@ -1,18 +1,6 @@
 #!/usr/bin/env bash
-# Builds and tests the whole tree on Debian 12, leg by leg. Each leg runs CMake workflow presets
-# (CMakePresets.json: configure, build, then ctest, each in its own build/<preset>):
-#   host        host (the tests and a short benchmark run) and release (the shipped build, its
-#               install checked and the example client built and run against it)
-#   host-asan   host-asan                      host-tsan   host-tsan
-#   host32      host32 (i686 Linux) and host32-bench (a short run of the i686 benchmark)
-#   win32       win32 (the tests under Wine) and win32-release (as release, the example under Wine)
-#   valgrind    the host build, then its test programs under `ctest -T memcheck` (test preset
-#               valgrind)
-#   lint        lint: clang-tidy over every source of the compile database, as a test
-#   fuzz        fuzz: every target replays its corpus, then all fuzz at once for a while
-#   sdk         sdk and win32-sdk: the shipped builds against the outside libraries prebuilt in
-#               an SDK folder (the shipped presets' stand-ins installed alone), from a copy of the
-#               tree without external/; the installed package's tests, the win32 ones under Wine
+# Builds and tests the whole tree on Debian 12, leg by leg: each leg runs CMake workflow presets
+# (CMakePresets.json), and what each builds, runs and fails on is in docs/testing.md ("The legs").
 # Build tools that are missing are installed first with apt-get by tools/install-build-tools.sh
 # (run as root, or as a user with sudo).
 #
