@@ -21,6 +21,12 @@ function(zudirod_library name)
   target_compile_options(${name} PRIVATE -fno-exceptions)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   zudirod_strict_warnings(${name})
+  if(NOT WIN32)
+    # An ELF shared library's exported functions may be replaced at load, so by default GCC
+    # inlines none of them into the library's own calls; the libraries are never interposed, and
+    # their members then inline as the DLLs' do.
+    target_compile_options(${name} PRIVATE -fno-semantic-interposition)
+  endif()
   if(WIN32)
     # libgcc, libstdc++ and winpthread go inside the DLL, so that only the tree's own DLLs need
     # to sit beside it.

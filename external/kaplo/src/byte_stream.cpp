@@ -62,11 +62,8 @@ void getUnits(char16_t* units, const u8* in, u32 length) {
 }
 #endif
 
-// The writer's and the reader's common steps, on their members passed by reference, so that
-// every write and read inlines them: the members extend and take are exported, and an exported
-// function of a shared library cannot be inlined (it may be replaced at load).
-
-// Grows the writer's buffer to hold `count` more bytes behind its `size` bytes.
+// Grows the writer's buffer to hold `count` more bytes behind its `size` bytes: the rare half of
+// extend, out of line so that the common one stays a compare and an add wherever it inlines.
 [[gnu::noinline]] bool growBuffer(u8*& data, u32 size, u32& capacity, u32 count, i32& status) {
   const std::uint64_t needed = std::uint64_t{size} + count;
   std::uint64_t grown = capacity == 0 ? kFirstCapacity : capacity;
@@ -84,39 +81,6 @@ void getUnits(char16_t* units, const u8* in, u32 length) {
   data = storage;
   capacity = static_cast<u32>(grown);
   return true;
-}
-
-// Room for `count` more bytes at the end of the writer's buffer, or null (kStatusNoStorage in
-// `status`).
-inline u8* roomFor(u8*& data, u32& size, u32& capacity, u32 count, i32& status) {
-  if (status < 0) return nullptr;
-  if (count > capacity - size && !growBuffer(data, size, capacity, count, status)) return nullptr;
-  u8* room = data + size;
-  size += count;
-  return room;
-}
-
-// Consumes `tag` and `length` payload bytes from the reader's bytes and returns the payload, or
-// null with `status`.
-inline const u8* takeTagged(const u8* data, u32 size, u32& position, u8 tag, u32 length,
-                            i32& status) {
-  if (status < 0) return nullptr;
-  const u32 remaining = size - position;
-  if (remaining == 0) {
-    mergeStatus(status, kStatusStreamTruncated);
-    return nullptr;
-  }
-  if (data[position] != tag) {
-    mergeStatus(status, kStatusStreamWrongTag);
-    return nullptr;
-  }
-  if (remaining - 1 < length) {
-    mergeStatus(status, kStatusStreamTruncated);
-    return nullptr;
-  }
-  const u8* payload = data + position + 1;
-  position += 1 + length;
-  return payload;
 }
 
 // The broker's calls out to its clients' objects: while they run, the clients' calls back in
@@ -151,12 +115,19 @@ tByteStreamWriter::~tByteStreamWriter() {
   _memDelete(data_);
 }
 
-u8* tByteStreamWriter::extend(u32 count, i32& status) {
-  return roomFor(data_, size_, capacity_, count, status);
+// Inline: every write of this file calls it, and only this file.
+inline u8* tByteStreamWriter::extend(u32 count, i32& status) {
+  if (status < 0) return nullptr;
+  if (count > capacity_ - size_ && !growBuffer(data_, size_, capacity_, count, status)) {
+    return nullptr;
+  }
+  u8* room = data_ + size_;
+  size_ += count;
+  return room;
 }
 
 void tByteStreamWriter::putTagged(u8 tag, const void* payload, u32 length, i32& status) {
-  u8* room = roomFor(data_, size_, capacity_, 1 + length, status);
+  u8* room = extend(1 + length, status);
   if (room == nullptr) return;
   room[0] = tag;
   if (length > 0) std::memcpy(room + 1, payload, length);
@@ -169,7 +140,7 @@ void tByteStreamWriter::writeWideString(const char16_t* units, u32 length, i32& 
     mergeStatus(status, kStatusStreamBadLength);
     return;
   }
-  u8* room = roomFor(data_, size_, capacity_, kLengthHeaderSize + 2 * length, status);
+  u8* room = extend(kLengthHeaderSize + 2 * length, status);
   if (room == nullptr) return;
   room[0] = kTagWideString;
   putU32(room + 1, length);
@@ -178,7 +149,7 @@ void tByteStreamWriter::writeWideString(const char16_t* units, u32 length, i32& 
 
 void tByteStreamWriter::writeI32(i32 value, i32& status) {
   const tEntry counted;
-  u8* room = roomFor(data_, size_, capacity_, 5, status);
+  u8* room = extend(5, status);
   if (room == nullptr) return;
   room[0] = kTagI32;
   putU32(room + 1, static_cast<u32>(value));
@@ -186,7 +157,7 @@ void tByteStreamWriter::writeI32(i32 value, i32& status) {
 
 void tByteStreamWriter::writeU32(u32 value, i32& status) {
   const tEntry counted;
-  u8* room = roomFor(data_, size_, capacity_, 5, status);
+  u8* room = extend(5, status);
   if (room == nullptr) return;
   room[0] = kTagU32;
   putU32(room + 1, value);
@@ -194,7 +165,7 @@ void tByteStreamWriter::writeU32(u32 value, i32& status) {
 
 void tByteStreamWriter::writeU64(u64 value, i32& status) {
   const tEntry counted;
-  u8* room = roomFor(data_, size_, capacity_, 9, status);
+  u8* room = extend(9, status);
   if (room == nullptr) return;
   room[0] = kTagU64;
   putU64(room + 1, value.value());
@@ -204,7 +175,7 @@ void tByteStreamWriter::writeF64(f64 value, i32& status) {
   const tEntry counted;
   std::uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
-  u8* room = roomFor(data_, size_, capacity_, 9, status);
+  u8* room = extend(9, status);
   if (room == nullptr) return;
   room[0] = kTagF64;
   putU64(room + 1, bits);
@@ -235,12 +206,29 @@ void tByteStreamWriter::writeObject(const iExternalizable& object, i32& status) 
 
 tByteStreamReader::~tByteStreamReader() { const tEntry counted; }
 
-const u8* tByteStreamReader::take(u8 tag, u32 length, i32& status) {
-  return takeTagged(data_, size_, position_, tag, length, status);
+// Inline: every read of this file calls it, and only this file.
+inline const u8* tByteStreamReader::take(u8 tag, u32 length, i32& status) {
+  if (status < 0) return nullptr;
+  const u32 remaining = size_ - position_;
+  if (remaining == 0) {
+    mergeStatus(status, kStatusStreamTruncated);
+    return nullptr;
+  }
+  if (data_[position_] != tag) {
+    mergeStatus(status, kStatusStreamWrongTag);
+    return nullptr;
+  }
+  if (remaining - 1 < length) {
+    mergeStatus(status, kStatusStreamTruncated);
+    return nullptr;
+  }
+  const u8* payload = data_ + position_ + 1;
+  position_ += 1 + length;
+  return payload;
 }
 
 bool tByteStreamReader::takeLength(u8 tag, u32 unitSize, u32& length, i32& status) {
-  const u8* header = takeTagged(data_, size_, position_, tag, 4, status);
+  const u8* header = take(tag, 4, status);
   if (header == nullptr) return false;
   length = getU32(header);
   // Checked before anyone sets storage aside for the units, so that a hostile length costs
@@ -266,25 +254,25 @@ void tByteStreamReader::readWideString(iWideStringSink& target, i32& status) {
 
 i32 tByteStreamReader::readI32(i32& status) {
   const tEntry counted;
-  const u8* payload = takeTagged(data_, size_, position_, kTagI32, 4, status);
+  const u8* payload = take(kTagI32, 4, status);
   return payload != nullptr ? static_cast<i32>(getU32(payload)) : 0;
 }
 
 u32 tByteStreamReader::readU32(i32& status) {
   const tEntry counted;
-  const u8* payload = takeTagged(data_, size_, position_, kTagU32, 4, status);
+  const u8* payload = take(kTagU32, 4, status);
   return payload != nullptr ? getU32(payload) : 0;
 }
 
 u64 tByteStreamReader::readU64(i32& status) {
   const tEntry counted;
-  const u8* payload = takeTagged(data_, size_, position_, kTagU64, 8, status);
+  const u8* payload = take(kTagU64, 8, status);
   return payload != nullptr ? u64(getU64(payload)) : u64();
 }
 
 f64 tByteStreamReader::readF64(i32& status) {
   const tEntry counted;
-  const u8* payload = takeTagged(data_, size_, position_, kTagF64, 8, status);
+  const u8* payload = take(kTagF64, 8, status);
   if (payload == nullptr) return 0.0;
   const std::uint64_t bits = getU64(payload);
   f64 value;
