@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -333,6 +334,25 @@ TEST_F(EntryCountsTest, NoPathHandsTheAllocatorNullForAnEntry) {
   forEachPath("", [](const tPath&, tType, const tCost& measured) {
     EXPECT_EQ(measured.perEntry.nullReleases, 0);
   });
+}
+
+// The counts are each thread's own: what another thread does meanwhile is neither counted here
+// nor lost from its own counts.
+TEST_F(EntryCountsTest, EachThreadCountsOnlyItsOwnCalls) {
+  const tCountingEntries counting;
+  const tEntryCounts before = currentEntryCounts();
+  tEntryCounts other;
+  std::thread worker([&other] {
+    other = entryCountsOf([] {
+      tDescription description;
+      fill(description, kFewer, tType::kI32);
+    });
+  });
+  worker.join();
+  EXPECT_EQ(currentEntryCounts() - before, tEntryCounts{});
+  // Set and destroyed: per entry 6 broker calls and 2 platform calls, beside the list's growth.
+  EXPECT_EQ(other.kaplo, 6 * kFewer + 4);
+  EXPECT_EQ(other.allocations, kFewer + 4);
 }
 
 // Containers that hold no storage give nothing back: destroying them calls nothing.
