@@ -1,33 +1,34 @@
 // Every form of new a client can write for the component's classes, single objects and arrays,
 // takes its storage from the platform allocator and gives it back through the matching delete;
 // without storage the form yields null and constructs nothing.
+#include <tuple>
+
 #include <gtest/gtest.h>
 
+#include "componentClasses.h"
 #include "leakCheckedTest.h"
 #include "qel/testing.h"
-#include "tConflictingAttributesStatusDescription.h"
-#include "tDeviceGUIDStatusDescription.h"
 #include "tGenericStatusDescription.h"
 #include "tGenericStatusDescriptionWithF64.h"
-#include "tVariantAttributeData.h"
 
 namespace zudirodTest {
 namespace {
 
-using nVELDRA100::tConflictingAttributesStatusDescription;
-using nVELDRA100::tDeviceGUIDStatusDescription;
 using nVELDRA100::tGenericStatusDescription;
 using nVELDRA100::tGenericStatusDescriptionWithF64;
-using nVELDRA100::tVariantAttributeData;
-using nVELDRA100::tWideString;
+
+// A GoogleTest type list of a tuple's types.
+template <class tTuple>
+struct tTestTypes;
+template <class... X>
+struct tTestTypes<std::tuple<X...>> {
+  using type = ::testing::Types<X...>;
+};
 
 template <class X>
 class AllocationFormsTest : public tLeakCheckedTest {};
 
-using tDescriptionClasses =
-    ::testing::Types<tGenericStatusDescription, tGenericStatusDescriptionWithF64,
-                     tConflictingAttributesStatusDescription, tDeviceGUIDStatusDescription>;
-TYPED_TEST_SUITE(AllocationFormsTest, tDescriptionClasses);
+TYPED_TEST_SUITE(AllocationFormsTest, tTestTypes<tDescriptionClasses>::type);
 
 TYPED_TEST(AllocationFormsTest, ArrayNewAndDeleteUseThePlatformAllocator) {
   const i32 live = qelTestLiveAllocations();
@@ -58,10 +59,7 @@ TYPED_TEST(AllocationFormsTest, NewWithoutStorageYieldsNull) {
 template <class X>
 class VariantAllocationTest : public tLeakCheckedTest {};
 
-using tVariantClasses = ::testing::Types<tVariantAttributeData<i32>, tVariantAttributeData<u32>,
-                                         tVariantAttributeData<u64>, tVariantAttributeData<f64>,
-                                         tVariantAttributeData<tWideString>>;
-TYPED_TEST_SUITE(VariantAllocationTest, tVariantClasses);
+TYPED_TEST_SUITE(VariantAllocationTest, tTestTypes<tVariantClasses>::type);
 
 TYPED_TEST(VariantAllocationTest, NewAndDeleteUseThePlatformAllocator) {
   const i32 live = qelTestLiveAllocations();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "componentClasses.h"
 #include "descriptionFixtures.h"
 #include "iVariantData.h"
 #include "kaplo/class.h"
@@ -25,16 +26,9 @@ namespace zudirodTest {
 namespace {
 
 using nKAPLO100::tObject;
-using nVELDRA100::tConflictingAttributesStatusDescription;
-using nVELDRA100::tDeviceGUIDStatusDescription;
-using nVELDRA100::tVariantAttributeData;
-using nVELDRA100::tWideString;
 
-using tEveryClass =
-    std::tuple<tGenericStatusDescription, tGenericStatusDescriptionWithF64,
-               tConflictingAttributesStatusDescription, tDeviceGUIDStatusDescription,
-               tVariantAttributeData<i32>, tVariantAttributeData<u32>, tVariantAttributeData<u64>,
-               tVariantAttributeData<f64>, tVariantAttributeData<tWideString>, tNoRttiObject>;
+using tEveryClass = decltype(std::tuple_cat(std::declval<zudirodTest::tConcreteClasses>(),
+                                            std::declval<std::tuple<tNoRttiObject>>()));
 
 // An object the broker made, so that its record names its class from the start.
 template <class X>

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "allocationSweep.h"
+#include "componentClasses.h"
 #include "halvek/testing_trace.h"
 #include "kaplo/class.h"
 #include "kaplo/object.h"
@@ -276,19 +277,8 @@ TEST_F(ModuleEntryTest, ThreadReasonsDispatchWithoutLogging) {
 
 // The module as its loader left it: attached once, its classes registered. Every test gives it
 // back in that state. The registry lists the module's classes newest first.
-const char* const kModuleClasses[] = {
-    "nVELDRA100::tVariantAttributeData<_STL::wstring>",
-    "nVELDRA100::tVariantAttributeData<f64>",
-    "nVELDRA100::tVariantAttributeData<u64>",
-    "nVELDRA100::tVariantAttributeData<u32>",
-    "nVELDRA100::tVariantAttributeData<i32>",
-    "nVELDRA100::tGenericStatusDescription",
-    "nVELDRA100::tDeviceGUIDStatusDescription",
-    "nVELDRA100::tGenericStatusDescriptionWithF64",
-    "nVELDRA100::tConflictingAttributesStatusDescription",
-    "nVELDRA100::iVariantData",
-};
-constexpr u32 kModuleClassCount = std::size(kModuleClasses);
+using zudirodTest::kModuleClassCount;
+using zudirodTest::kModuleClassNames;
 
 i32 moduleCount() { return getModuleLifecycleState().initialisationCount; }
 
@@ -340,7 +330,9 @@ TEST_F(ModuleTest, LoadRegisteredTheClassesInOrder) {
   const tLifecycleState& state = getModuleLifecycleState();
   EXPECT_EQ(state.tableRun, 1);
   ASSERT_GE(registeredAtStart_.size(), kModuleClassCount);
-  for (u32 i = 0; i < kModuleClassCount; ++i) EXPECT_EQ(registeredAtStart_[i], kModuleClasses[i]);
+  for (u32 i = 0; i < kModuleClassCount; ++i) {
+    EXPECT_EQ(registeredAtStart_[i], kModuleClassNames[kModuleClassCount - 1 - i]);
+  }
 
   using nVELDRA100::tGenericStatusDescription;
   using nVELDRA100::tGenericStatusDescriptionWithF64;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "componentClasses.h"
 #include "halvek/testing_trace.h"
 #include "kaplo/class.h"
 #include "kaplo/status_codes.h"
@@ -22,8 +23,7 @@
 
 namespace {
 
-// The module registers ten classes at load.
-constexpr u32 kModuleClassCount = 10;
+using zudirodTest::kModuleClassCount;
 
 #if defined(_WIN32)
 typedef HMODULE tModule;

@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
+#include "componentClasses.h"
 #include "halvek/status.h"
 #include "kaplo/byte_stream.h"
 #include "kaplo/class.h"
@@ -116,6 +118,12 @@ inline std::size_t recordLength(const nHALVEK100::tStatus2& record) {
   return writer.size();
 }
 
+// Whether `object` is of one of the classes of the list.
+template <class... tClasses>
+bool isOneOf(const nKAPLO100::tObject& object, std::tuple<tClasses...>*) {
+  return (... || (nVELDRA100::objectCast<tClasses>(&object) != nullptr));
+}
+
 // How much of what `object` writes (`writtenSize` bytes, in its object form with the end tag
 // when `asObject`) repeats the bytes it was read from. Device GUIDs and variant values write
 // back exactly what they read. Generic descriptions do too, up to their status record, which
@@ -129,11 +137,7 @@ inline std::size_t repeatedLength(const nKAPLO100::tObject& object, std::size_t 
     return writtenSize - recordLength(generic->getStatus()) - (asObject ? 1 : 0);
   }
   const bool exact = nVELDRA100::objectCast<tDeviceGUIDStatusDescription>(&object) != nullptr ||
-                     nVELDRA100::objectCast<tVariantAttributeData<i32>>(&object) != nullptr ||
-                     nVELDRA100::objectCast<tVariantAttributeData<u32>>(&object) != nullptr ||
-                     nVELDRA100::objectCast<tVariantAttributeData<u64>>(&object) != nullptr ||
-                     nVELDRA100::objectCast<tVariantAttributeData<f64>>(&object) != nullptr ||
-                     nVELDRA100::objectCast<tVariantAttributeData<tWideString>>(&object) != nullptr;
+                     isOneOf(object, static_cast<zudirodTest::tVariantClasses*>(nullptr));
   return exact ? writtenSize : 0;
 }
 

@@ -9,17 +9,13 @@
 // equal. A generic description among them that says it is valid must be walkable exactly.
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
 
+#include "componentClasses.h"
 #include "fuzzChecks.h"
 #include "kaplo/byte_stream.h"
 #include "kaplo/testing.h"
 #include "objectHeader.h"
-#include "tConflictingAttributesStatusDescription.h"
-#include "tDeviceGUIDStatusDescription.h"
-#include "tGenericStatusDescription.h"
-#include "tGenericStatusDescriptionWithF64.h"
-#include "tString.h"
-#include "tVariantAttributeData.h"
 
 namespace {
 
@@ -39,19 +35,16 @@ bool checkedAs(const tObject& first, const tObject& again) {
   return true;
 }
 
-// The most derived classes come first: a tGenericStatusDescriptionWithF64 also casts to
-// tGenericStatusDescription. Objects of other classes are compared by their bytes alone.
+// Compared as the first class of the list it is one of: the list puts the most derived classes
+// first (a tGenericStatusDescriptionWithF64 also casts to tGenericStatusDescription). Objects of
+// other classes are compared by their bytes alone.
+template <class... tClasses>
+void checkEqualAsOneOf(const tObject& first, const tObject& again, std::tuple<tClasses...>*) {
+  (checkedAs<tClasses>(first, again) || ...);
+}
+
 void checkEqualAsItsClass(const tObject& first, const tObject& again) {
-  using namespace nVELDRA100;
-  if (checkedAs<tGenericStatusDescriptionWithF64>(first, again)) return;
-  if (checkedAs<tGenericStatusDescription>(first, again)) return;
-  if (checkedAs<tConflictingAttributesStatusDescription>(first, again)) return;
-  if (checkedAs<tDeviceGUIDStatusDescription>(first, again)) return;
-  if (checkedAs<tVariantAttributeData<i32>>(first, again)) return;
-  if (checkedAs<tVariantAttributeData<u32>>(first, again)) return;
-  if (checkedAs<tVariantAttributeData<u64>>(first, again)) return;
-  if (checkedAs<tVariantAttributeData<f64>>(first, again)) return;
-  checkedAs<tVariantAttributeData<tWideString>>(first, again);
+  checkEqualAsOneOf(first, again, static_cast<zudirodTest::tConcreteClasses*>(nullptr));
 }
 
 iExternalizable* readObject(const tBytes& stream, i32& status, u32* remaining = nullptr) {
