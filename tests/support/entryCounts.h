@@ -6,6 +6,7 @@
 #ifndef ZUDIROD_TESTS_ENTRY_COUNTS_H_
 #define ZUDIROD_TESTS_ENTRY_COUNTS_H_
 
+#include <cstdint>
 #include <ostream>
 
 #include "halvek/testing_counts.h"
@@ -16,12 +17,12 @@
 namespace zudirodTest {
 
 struct tEntryCounts {
-  long kaplo = 0;         // calls into the broker
-  long qel = 0;           // calls into the platform layer
-  long halvek = 0;        // calls into the status library
-  long atomics = 0;       // atomic read-modify-write operations of all three
-  long allocations = 0;   // allocation requests of the platform layer
-  long nullReleases = 0;  // _memDelete handed null
+  std::int64_t kaplo = 0;         // calls into the broker
+  std::int64_t qel = 0;           // calls into the platform layer
+  std::int64_t halvek = 0;        // calls into the status library
+  std::int64_t atomics = 0;       // atomic read-modify-write operations of all three
+  std::int64_t allocations = 0;   // allocation requests of the platform layer
+  std::int64_t nullReleases = 0;  // _memDelete handed null
 
   friend tEntryCounts operator-(const tEntryCounts& a, const tEntryCounts& b) {
     return {a.kaplo - b.kaplo,
@@ -50,7 +51,7 @@ inline tEntryCounts currentEntryCounts() {
   return {kaplo.calls,
           qel.calls,
           halvek.calls,
-          static_cast<long>(kaplo.atomics) + qel.atomics + halvek.atomics,
+          std::int64_t{kaplo.atomics} + qel.atomics + halvek.atomics,
           qelTestAllocationRequests(),
           qelTestNullReleases()};
 }
