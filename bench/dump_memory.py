@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Peak memory and throughput of `zudirod dump` on streams of about 20 MB.
+"""Peak memory and time of `zudirod dump` on streams of about 20 MB, beside `xxd`.
 
-    bench/dump_memory.py --tool build/host/bin/zudirod
+    bench/dump_memory.py --tool build/host/bin/zudirod [--rounds 7]
     bench/dump_memory.py --tool build/win32/bin/zudirod.exe --emulator tools/wine-run.sh
 
 Two streams, each dumped as text and as JSON with the output thrown away:
@@ -10,15 +10,24 @@ Two streams, each dumped as text and as JSON with the output thrown away:
 - "generic": one generic description holding a million i32 values and a control element for
   each, so that every value is shown twice, in its vector and with its element.
 
+Each round runs `xxd` on the stream and then each dump of it, so that a change in the load of
+the machine falls on all of them alike; the figures are the median over the rounds. `xxd`, the
+hex dump everyone has, is the yardstick: the targets are the text dump within 1.5 times its
+time and the JSON within 2.5 times. Under an emulator the dump's time holds the emulator's own
+start and its translation of every system call, while xxd runs natively: the ratio is then no
+verdict on the tool.
+
 The peak is the largest resident set of the process and of everything it started and waited
 for (under Wine, the Wine process that runs the program), as GNU time (/usr/bin/time) reports
 it: a small program, so that the figure is not that of a large parent the process was forked
-from. The throughput is the stream's size over the wall-clock time of the run. Exits non-zero
-if a run fails or a peak reaches the target.
+from. Exits non-zero if a run fails or a peak reaches the target; a missed time target is
+reported in its row.
 """
 
 import argparse
 import os
+import shutil
+import statistics
 import struct
 import subprocess
 import sys
@@ -28,6 +37,8 @@ import time
 GNU_TIME = "/usr/bin/time"
 TARGET_MIB = 64
 STREAM_BYTES = 20_000_000
+# The most time each output may take, as a multiple of xxd's on the same stream.
+TARGET_RATIOS = {"text": 1.5, "JSON": 2.5}
 
 
 def encode_object(name, body):
@@ -73,32 +84,65 @@ def measure(command, path, directory):
     return result.returncode, peak_kib, seconds
 
 
+def spread(values):
+    """The range of `values` around their median, in per cent of it."""
+    middle = statistics.median(values)
+    return 100 * (max(values) - min(values)) / middle if middle else 0.0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tool", required=True)
     parser.add_argument("--emulator")
+    parser.add_argument("--rounds", type=int, default=7)
     arguments = parser.parse_args()
     arguments.command = ([os.path.abspath(arguments.emulator)] if arguments.emulator else []) + [
         os.path.abspath(arguments.tool)]
+    xxd = shutil.which("xxd")
+    outputs = (("text", []), ("JSON", ["--json"]))
     failures = 0
     with tempfile.TemporaryDirectory() as directory:
         streams = [("demo", demo_stream(arguments, directory)), ("generic", generic_stream())]
-        print("| stream | size (MB) | output | peak RSS (MiB) | throughput (MB/s) |")
-        print("|---|---:|---|---:|---:|")
+        print("| stream | size (MB) | output | peak RSS (MiB) | median (s) | spread | "
+              "throughput (MB/s) | xxd (s) | ratio to xxd | target |")
+        print("|---|---:|---|---:|---:|---:|---:|---:|---:|---|")
         for name, stream in streams:
             path = os.path.join(directory, name + ".bin")
             with open(path, "wb") as written:
                 written.write(stream)
-            for output, options in (("text", []), ("JSON", ["--json"])):
-                code, peak_kib, seconds = measure(arguments.command + ["dump", "-"] + options,
-                                                  path, directory)
-                peak_mib = peak_kib / 1024
-                print("| %s | %.1f | %s | %.1f | %.1f |" % (
-                    name, len(stream) / 1e6, output, peak_mib, len(stream) / 1e6 / seconds))
-                if code != 0 or peak_mib >= TARGET_MIB:
+            times = {output: [] for output, _ in outputs}
+            peaks = {output: 0 for output, _ in outputs}
+            xxd_times = []
+            for _ in range(arguments.rounds):
+                if xxd:
+                    xxd_times.append(measure([xxd], path, directory)[2])
+                for output, options in outputs:
+                    code, peak_kib, seconds = measure(arguments.command + ["dump", "-"] + options,
+                                                      path, directory)
+                    times[output].append(seconds)
+                    peaks[output] = max(peaks[output], peak_kib / 1024)
+                    if code != 0:
+                        failures += 1
+                        print("dump_memory: %s as %s: exit code %d" % (name, output, code),
+                              file=sys.stderr)
+            for output, _ in outputs:
+                seconds = statistics.median(times[output])
+                row = "| %s | %.1f | %s | %.1f | %.3f | %.0f %% | %.1f |" % (
+                    name, len(stream) / 1e6, output, peaks[output], seconds,
+                    spread(times[output]), len(stream) / 1e6 / seconds)
+                if xxd_times:
+                    base = statistics.median(xxd_times)
+                    ratio = seconds / base
+                    verdict = "met" if ratio <= TARGET_RATIOS[output] else "missed"
+                    row += " %.3f | %.2f | %s (%.1f) |" % (base, ratio, verdict,
+                                                          TARGET_RATIOS[output])
+                else:
+                    row += " - | - | no xxd |"
+                print(row)
+                if peaks[output] >= TARGET_MIB:
                     failures += 1
-                    print("dump_memory: %s as %s: exit code %d, peak %.1f MiB (target below %d)"
-                          % (name, output, code, peak_mib, TARGET_MIB), file=sys.stderr)
+                    print("dump_memory: %s as %s: peak %.1f MiB (target below %d)"
+                          % (name, output, peaks[output], TARGET_MIB), file=sys.stderr)
     return 1 if failures else 0
 
 

@@ -240,11 +240,38 @@ bool tByteCursor::readObjectBegin(const tExpected& what, std::string_view& class
 }
 
 bool tByteCursor::readObjectEnd(std::string_view className) {
-  tExpected end;
+  tExpected end = classNamed(className);
   end.prefix = "the end of the object ";
-  end.name = className;
   if (!expect(kTagObjectEnd, 0, end)) return false;
   ++position_;
+  return true;
+}
+
+bool tByteCursor::findObjectEnd(u32& end) const {
+  if (atEnd() || data_[position_] != kTagObjectBegin) return false;
+  u32 at = position_;
+  u32 open = 0;
+  do {
+    if (at == size_) return false;
+    const u8 tag = data_[at];
+    const u32 left = size_ - at;
+    std::uint64_t length = 0;
+    if (tag == kTagObjectBegin || tag == kTagWideString) {
+      if (left < kLengthHeaderSize) return false;
+      const std::uint64_t count = getU32(at + 1);
+      length = kLengthHeaderSize + (tag == kTagWideString ? 2 * count : count);
+      if (tag == kTagObjectBegin) ++open;
+    } else if (tag == kTagObjectEnd) {
+      length = 1;
+      --open;
+    } else {
+      length = payloadSize(tag) + 1;
+      if (length == 1) return false;
+    }
+    if (length > left) return false;
+    at += static_cast<u32>(length);
+  } while (open > 0);
+  end = at;
   return true;
 }
 

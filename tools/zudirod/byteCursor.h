@@ -5,6 +5,9 @@
 // that a failure can say what was expected at which byte offset and what was found. A failed read
 // consumes nothing and keeps the first failure in error(). Class names in the messages are escaped
 // (escapeText, valueText.h).
+//
+// findObjectEnd steps over the values of an object by their tags and lengths alone, reading none
+// of them: it finds an object's extent at a small part of what decoding it costs.
 #ifndef ZUDIROD_TOOL_BYTECURSOR_H_
 #define ZUDIROD_TOOL_BYTECURSOR_H_
 
@@ -61,8 +64,13 @@ class tByteCursor {
   // receives where the object starts.
   bool readObjectBegin(const tExpected& what, std::string_view& className, u32& offset);
 
-  // Reads the end tag that closes the object whose escaped class name is `className`.
+  // Reads the end tag that closes the object of the class `className`.
   bool readObjectEnd(std::string_view className);
+
+  // Where the object that opens at the cursor ends, one past its end tag: false, with no
+  // failure recorded, when no object opens there or its bytes end before it does. Consumes
+  // nothing.
+  bool findObjectEnd(u32& end) const;
 
   // Records a failure at `offset` unless one is recorded already; returns false. `cutShort`
   // marks a failure for want of bytes.

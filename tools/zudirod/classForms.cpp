@@ -50,7 +50,7 @@ bool readField(tStreamDecoder& decoder, u8 tag, const char* name, const tExpecte
 // it; the sink hears of a list named `name` laid out as `layout`. `firstItem` receives where
 // the items start.
 template <class tReadItem>
-bool readList(tStreamDecoder& decoder, const char* name, const std::string& owner, tLayout layout,
+bool readList(tStreamDecoder& decoder, const char* name, std::string_view owner, tLayout layout,
               tReadItem readItem, u32* count = nullptr, u32* firstItem = nullptr) {
   tDecodedValue countValue;
   tExpected countWhat = fieldOf(name, owner);
@@ -69,7 +69,7 @@ bool readList(tStreamDecoder& decoder, const char* name, const std::string& owne
 }
 
 // A vector of values of `kind` that the control elements take from.
-bool readVector(tStreamDecoder& decoder, const std::string& owner, tValueVectors& vectors,
+bool readVector(tStreamDecoder& decoder, std::string_view owner, tValueVectors& vectors,
                 const char* name, tValueKind kind) {
   u32 count = 0;
   u32 firstItem = 0;
@@ -86,7 +86,7 @@ bool readVector(tStreamDecoder& decoder, const std::string& owner, tValueVectors
   return read;
 }
 
-bool readStatusRecord(tStreamDecoder& decoder, const std::string& owner) {
+bool readStatusRecord(tStreamDecoder& decoder, std::string_view owner) {
   const tExpected where = fieldOf("the status record", owner);
   decoder.sink().beginRecord("status", tLayout::kInline);
   tDecodedValue code;
@@ -129,7 +129,7 @@ bool readControlElement(tStreamDecoder& decoder, tValueVectors& vectors, const t
 
 // The form of tGenericStatusDescription, which also ends the form of its f64 subclass, whose
 // f64 values come first in `vectors`.
-bool readGenericFields(tStreamDecoder& decoder, const std::string& owner, tValueVectors& vectors) {
+bool readGenericFields(tStreamDecoder& decoder, std::string_view owner, tValueVectors& vectors) {
   const bool read = readVector(decoder, owner, vectors, "i32Values", tValueKind::kI32) &&
                     readVector(decoder, owner, vectors, "u32Values", tValueKind::kU32) &&
                     readVector(decoder, owner, vectors, "u64Values", tValueKind::kU64) &&
@@ -144,12 +144,12 @@ bool readGenericFields(tStreamDecoder& decoder, const std::string& owner, tValue
   return read;
 }
 
-bool readGenericDescription(tStreamDecoder& decoder, const std::string& owner) {
+bool readGenericDescription(tStreamDecoder& decoder, std::string_view owner) {
   tValueVectors vectors(decoder.cursor());
   return readGenericFields(decoder, owner, vectors);
 }
 
-bool readGenericDescriptionWithF64(tStreamDecoder& decoder, const std::string& owner) {
+bool readGenericDescriptionWithF64(tStreamDecoder& decoder, std::string_view owner) {
   tValueVectors vectors(decoder.cursor());
   return readVector(decoder, owner, vectors, "f64Values", tValueKind::kF64) &&
          readGenericFields(decoder, owner, vectors);
@@ -175,14 +175,14 @@ bool readConflictingEntry(tStreamDecoder& decoder, const tExpected& where) {
   return true;
 }
 
-bool readConflictingAttributes(tStreamDecoder& decoder, const std::string& owner) {
+bool readConflictingAttributes(tStreamDecoder& decoder, std::string_view owner) {
   return readList(decoder, "entries", owner, tLayout::kLines,
                   [&](const tExpected& where) { return readConflictingEntry(decoder, where); }) &&
          readStatusRecord(decoder, owner);
 }
 
-bool readDeviceGuidDescription(tStreamDecoder& decoder, const std::string& owner) {
-  const tExpected whose = named(owner);
+bool readDeviceGuidDescription(tStreamDecoder& decoder, std::string_view owner) {
+  const tExpected whose = classNamed(owner);
   tDecodedValue guid;
   if (!readField(decoder, kTagU32, "validity", whose) ||
       !decoder.cursor().readGuid(fieldOf("guid", owner), guid)) {
@@ -193,8 +193,8 @@ bool readDeviceGuidDescription(tStreamDecoder& decoder, const std::string& owner
 }
 
 template <u8 kValueTag>
-bool readVariantValue(tStreamDecoder& decoder, const std::string& owner) {
-  const tExpected whose = named(owner);
+bool readVariantValue(tStreamDecoder& decoder, std::string_view owner) {
+  const tExpected whose = classNamed(owner);
   tDecodedValue dataType;
   return readField(
              decoder, kTagI32, "dataType", whose, dataType,

@@ -16,7 +16,6 @@
 #ifndef ZUDIROD_TOOL_CLASSFORMS_H_
 #define ZUDIROD_TOOL_CLASSFORMS_H_
 
-#include <string>
 #include <string_view>
 
 namespace zudirodTool {
@@ -24,8 +23,8 @@ namespace zudirodTool {
 class tStreamDecoder;
 
 // Reads the body of an object whose class is known, telling the decoder's sink its named fields;
-// `className` is the class's name as failures show it.
-typedef bool (*tBodyDecoder)(tStreamDecoder& decoder, const std::string& className);
+// `className` is the class's name as the stream holds it.
+typedef bool (*tBodyDecoder)(tStreamDecoder& decoder, std::string_view className);
 
 // The body decoder of the class registered as `className`, or null when the form is not known.
 tBodyDecoder findBodyDecoder(std::string_view className);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
+#include <string>
 
 #include "tGenericStatusDescription.h"
 
@@ -10,26 +10,33 @@ namespace zudirodTool {
 
 namespace {
 
-// The value vector each data type takes its values from, by field name.
-const char* vectorOf(i32 dataType) {
+// The kind of the value vector each data type takes its values from; false for a code that
+// takes from none.
+bool vectorOf(i32 dataType, tValueKind& kind) {
   switch (dataType) {
     case nVELDRA100::kDataTypeI32:
     case nVELDRA100::kDataTypeAttributeID:
     case nVELDRA100::kDataTypeAttributeName:
     case nVELDRA100::kDataTypeEnumAttrValue:
-      return "i32Values";
+      kind = tValueKind::kI32;
+      return true;
     case nVELDRA100::kDataTypeU32:
-      return "u32Values";
+      kind = tValueKind::kU32;
+      return true;
     case nVELDRA100::kDataTypeF64:
-      return "f64Values";
+      kind = tValueKind::kF64;
+      return true;
     case nVELDRA100::kDataTypeGUID:
-      return "guids";
+      kind = tValueKind::kGuid;
+      return true;
     case nVELDRA100::kDataTypeWideString:
-      return "wideStrings";
+      kind = tValueKind::kWideString;
+      return true;
     case nVELDRA100::kDataTypeU64:
-      return "u64Values";
+      kind = tValueKind::kU64;
+      return true;
     default:
-      return nullptr;
+      return false;
   }
 }
 
@@ -75,27 +82,28 @@ const char* usageName(i32 usage) {
 }
 
 const char* ownedDataTypeName(i32 dataType) {
-  if (dataType != nVELDRA100::kDataTypeNone && vectorOf(dataType) == nullptr) {
+  tValueKind kind;
+  if (dataType != nVELDRA100::kDataTypeNone && !vectorOf(dataType, kind)) {
     return "not a data type of the component: owns no values";
   }
   return dataTypeName(dataType);
 }
 
 void tValueVectors::add(const char* name, tValueKind kind, u32 count, u32 firstValue) {
-  vectors_.push_back({name, kind, count, stream_.at(firstValue)});
+  vectors_[count_++] = {name, kind, count, stream_.at(firstValue)};
 }
 
-tValueVectors::tVector* tValueVectors::find(const char* name) {
-  for (tVector& vector : vectors_) {
-    if (std::strcmp(vector.name, name) == 0) return &vector;
+tValueVectors::tVector* tValueVectors::find(tValueKind kind) {
+  for (u32 i = 0; i < count_; ++i) {
+    if (vectors_[i].kind == kind) return &vectors_[i];
   }
   return nullptr;
 }
 
 void tValueVectors::giveOwnedValues(i32 dataType, u32 count, tDumpSink& sink) {
-  const char* vectorName = vectorOf(dataType);
-  if (vectorName == nullptr) return;
-  tVector* vector = find(vectorName);
+  tValueKind kind;
+  if (!vectorOf(dataType, kind)) return;
+  tVector* vector = find(kind);
   const std::uint64_t needed =
       std::uint64_t{count} + (dataType == nVELDRA100::kDataTypeEnumAttrValue ? 1 : 0);
   const u32 available = vector != nullptr ? vector->left : 0;
@@ -122,7 +130,8 @@ void tValueVectors::giveOwnedValues(i32 dataType, u32 count, tDumpSink& sink) {
 
 void tValueVectors::giveUnownedValues(tDumpSink& sink) {
   tDecodedValue value;
-  for (tVector& vector : vectors_) {
+  for (u32 i = 0; i < count_; ++i) {
+    tVector& vector = vectors_[i];
     if (vector.left == 0) continue;
     sink.beginList(unownedName(vector.name), vector.left, tLayout::kInline);
     for (; vector.left > 0 && !sink.stopped(); --vector.left) {

@@ -9,8 +9,7 @@
 #ifndef ZUDIROD_TOOL_CONTROLELEMENTS_H_
 #define ZUDIROD_TOOL_CONTROLELEMENTS_H_
 
-#include <string>
-#include <vector>
+#include <array>
 
 #include "byteCursor.h"
 #include "decodedValue.h"
@@ -52,16 +51,18 @@ class tValueVectors {
 
  private:
   struct tVector {
-    const char* name;
-    tValueKind kind;
-    u32 left;          // values not yet taken
-    tByteCursor next;  // at the first of them
+    const char* name = nullptr;
+    tValueKind kind = tValueKind::kI32;
+    u32 left = 0;                  // values not yet taken
+    tByteCursor next{nullptr, 0};  // at the first of them
   };
 
-  tVector* find(const char* name);
+  // The vector of the values of `kind`, null when the description has none.
+  tVector* find(tValueKind kind);
 
   tByteCursor stream_;
-  std::vector<tVector> vectors_;  // at most six, in stream order
+  std::array<tVector, 6> vectors_;  // one of each kind, in stream order
+  u32 count_ = 0;
 };
 
 }  // namespace zudirodTool

@@ -53,11 +53,11 @@ int corrupt(const tDecodeError& error) {
   return kExitCorruptInput;
 }
 
-int dumpBytes(const tInputBytes& bytes, bool json) {
+int dumpBytes(const tInputBytes& bytes, tCheckedPrefix checked, bool json) {
   const u32 size = static_cast<u32>(bytes.size());
-  u32 values = 0;
   tDecodeError error;
-  if (!checkStream(bytes.data(), size, values, error)) return corrupt(error);
+  if (!checkStream(bytes.data(), size, checked, error)) return corrupt(error);
+  const u32 values = checked.values;
   tFileOutput out(stdout, "standard output");
   tTextSink text(out);
   tJsonSink jsonSink(out);
@@ -97,7 +97,8 @@ int runDump(const std::vector<std::string>& arguments) {
   tInputBytes bytes;
   std::string message;
   tDecodeError corruption;
-  switch (readDumpInput(path, bytes, message, corruption)) {
+  tCheckedPrefix checked;
+  switch (readDumpInput(path, bytes, message, corruption, checked)) {
     case tInputResult::kUnreadable:
       std::fprintf(stderr, "%s: cannot read %s\n", kWho, message.c_str());
       return kExitIo;
@@ -109,7 +110,7 @@ int runDump(const std::vector<std::string>& arguments) {
     case tInputResult::kRead:
       break;
   }
-  return dumpBytes(bytes, json);
+  return dumpBytes(bytes, checked, json);
 }
 
 }  // namespace zudirodTool

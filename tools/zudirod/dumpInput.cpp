@@ -3,7 +3,6 @@
 #include <new>
 
 #include "fileBytes.h"
-#include "streamDecoder.h"
 #include "valueText.h"
 
 namespace zudirodTool {
@@ -18,10 +17,9 @@ std::string tooLarge(const std::string& name, const std::string& size) {
 }
 
 // Whether the bytes so far are corrupt whatever may follow them.
-bool corruptAlready(const tInputBytes& bytes, tDecodeError& corruption) {
-  u32 values = 0;
+bool corruptAlready(const tInputBytes& bytes, tCheckedPrefix& checked, tDecodeError& corruption) {
   tDecodeError error;
-  if (checkStream(bytes.data(), static_cast<u32>(bytes.size()), values, error) || error.cutShort) {
+  if (checkStream(bytes.data(), static_cast<u32>(bytes.size()), checked, error) || error.cutShort) {
     return false;
   }
   corruption = error;
@@ -37,7 +35,7 @@ void resize(tInputBytes& bytes, std::size_t size) {
 }  // namespace
 
 tInputResult readDumpInput(const std::string& path, tInputBytes& bytes, std::string& message,
-                           tDecodeError& corruption) {
+                           tDecodeError& corruption, tCheckedPrefix& checked) {
   tInputFile input;
   if (!input.open(path, message)) return tInputResult::kUnreadable;
   const std::string name = path == "-" ? "standard input" : escapeText(path);
@@ -66,8 +64,8 @@ tInputResult readDumpInput(const std::string& path, tInputBytes& bytes, std::str
       return tInputResult::kTooLarge;
     }
     if (bytes.size() >= nextCheck) {
-      if (corruptAlready(bytes, corruption)) return tInputResult::kCorrupt;
-      nextCheck *= 2;
+      if (corruptAlready(bytes, checked, corruption)) return tInputResult::kCorrupt;
+      nextCheck = size >= 0 ? UINT64_MAX : 2 * nextCheck;
     }
   }
 }

@@ -2,10 +2,14 @@
 //
 // A stream is at most kMaxStreamSize bytes, the most a broker stream can state. A regular file
 // larger than that is refused before anything is read, any other input as soon as more than
-// that has arrived. While reading, the bytes so far are checked each time their number has
-// doubled (from 64 KiB on): a stream found corrupt there, rather than merely cut short, is
-// corrupt whatever follows, so the reading stops, and an endless input such as /dev/zero is
-// refused at once.
+// that has arrived. While reading, the bytes so far are checked once 64 KiB have arrived and,
+// for an input whose size is not known before reading (a pipe, a device), each time their number
+// has doubled: a stream found corrupt there, rather than merely cut short, is corrupt whatever
+// follows, so the reading stops, and an endless input such as /dev/zero is refused at once. Each
+// check goes on from the top-level values the check before read whole (`checked`), which the
+// caller's check of the whole input goes on from too. A regular file's size bounds its reading,
+// so its bytes after the first 64 KiB wait for that check of the whole: none of its values is
+// decoded twice.
 //
 // The input is held once, in memory that grows in place (inputBytes.h), with room for the
 // largest stream or as much of it as the process has in one range; a regular file larger than
@@ -19,6 +23,7 @@
 #include "byteCursor.h"
 #include "inputBytes.h"
 #include "qel/types.h"
+#include "streamDecoder.h"
 
 namespace zudirodTool {
 
@@ -31,10 +36,11 @@ enum class tInputResult {
   kCorrupt,     // `corruption` says where; `bytes` holds the input up to there and beyond
 };
 
-// Reads `path` ("-" for standard input) into `bytes`, a buffer with no room reserved yet.
+// Reads `path` ("-" for standard input) into `bytes`, a buffer with no room reserved yet, and
+// notes in `checked`, a prefix with nothing checked yet, how much of it was checked on the way.
 // Throws std::bad_alloc when the input does not fit in memory.
 tInputResult readDumpInput(const std::string& path, tInputBytes& bytes, std::string& message,
-                           tDecodeError& corruption);
+                           tDecodeError& corruption, tCheckedPrefix& checked);
 
 }  // namespace zudirodTool
 

@@ -1,15 +1,33 @@
 #include "dumpOutput.h"
 
 #include <cerrno>
-#include <cstring>
+#include <charconv>
 
 namespace zudirodTool {
 
-bool tOutput::flush() {
-  if (!buffer_.empty()) {
-    write(buffer_);
-    buffer_.clear();
+void tOutput::putDecimal(std::uint64_t value) {
+  char* at = room(24);
+  commit(std::to_chars(at, at + 24, value).ptr);
+}
+
+void tOutput::putDecimal(std::int64_t value) {
+  char* at = room(24);
+  commit(std::to_chars(at, at + 24, value).ptr);
+}
+
+void tOutput::putLong(std::string_view text) {
+  flush();
+  if (text.size() < kBufferSize) {
+    put(text);
+  } else if (!failed_ && !emit(text)) {
+    failed_ = true;
   }
+}
+
+bool tOutput::flush() {
+  // After a failed write the buffer only drops what it gathered.
+  if (used_ > 0 && !failed_ && !emit(std::string_view(buffer_.get(), used_))) failed_ = true;
+  used_ = 0;
   return !failed_;
 }
 

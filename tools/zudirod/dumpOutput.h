@@ -1,5 +1,7 @@
-// Where the dump's output goes: text put in pieces, gathered in a buffer of kBufferSize bytes
-// and written out whenever it fills, so that no output is ever held whole.
+// Where the dump's output goes: whole tokens (a separator with its line's indentation, a key, a
+// number) appended to a buffer of kBufferSize bytes, which is written out whenever it fills, so
+// that no output is ever held whole. A token that fits is one copy into the buffer; numbers are
+// formatted in place, straight into it.
 //
 // The first write that fails ends the output: everything put after it is dropped, failed()
 // says so, and the dump's outputs pass it on to the decoder (tDumpSink::stopped), which stops
@@ -8,7 +10,10 @@
 #define ZUDIROD_TOOL_DUMPOUTPUT_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,22 +23,36 @@ namespace zudirodTool {
 class tOutput {
  public:
   static constexpr std::size_t kBufferSize = 64 * 1024;
+  // The most room() hands out at once.
+  static constexpr std::size_t kMaxRoom = 256;
 
-  tOutput() { buffer_.reserve(kBufferSize); }
+  tOutput() : buffer_(new char[kBufferSize]) {}
   virtual ~tOutput() = default;
   tOutput(const tOutput&) = delete;
   tOutput& operator=(const tOutput&) = delete;
 
   void put(std::string_view text) {
-    if (failed_) return;
-    if (buffer_.size() + text.size() > kBufferSize) flush();
-    if (text.size() >= kBufferSize) {
-      write(text);
+    if (text.size() <= kBufferSize - used_) {
+      std::memcpy(buffer_.get() + used_, text.data(), text.size());
+      used_ += text.size();
     } else {
-      buffer_.append(text);
+      putLong(text);
     }
   }
-  void put(char character) { put(std::string_view(&character, 1)); }
+  void put(char character) {
+    if (used_ == kBufferSize) flush();
+    buffer_[used_++] = character;
+  }
+  void putDecimal(std::uint64_t value);
+  void putDecimal(std::int64_t value);
+
+  // Room for `size` bytes (at most kMaxRoom) at the end of the output, to be filled in place
+  // and then handed back with commit(end), `end` one past the last byte written.
+  char* room(std::size_t size) {
+    if (size > kBufferSize - used_) flush();
+    return buffer_.get() + used_;
+  }
+  void commit(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
 
   // Writes out what the buffer holds; false if this or any earlier write failed.
   bool flush();
@@ -46,11 +65,11 @@ class tOutput {
   virtual bool emit(std::string_view text) = 0;
 
  private:
-  void write(std::string_view text) {
-    if (!failed_ && !emit(text)) failed_ = true;
-  }
+  // A text longer than the buffer's room: the buffer goes out first.
+  void putLong(std::string_view text);
 
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
   bool failed_ = false;
 };
 

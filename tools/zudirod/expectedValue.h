@@ -3,7 +3,8 @@
 //
 // The words are <prefix><name>[<index>] of <whose>, each part optional: "the count of i32Values
 // of nVELDRA100::tGenericStatusDescription", "usage of controlElements[2] of ...". Whose value
-// it is is another tExpected (`of`) or a text (`owner`). Every part is a view: what it views
+// it is is another tExpected (`of`) or a class name as the stream holds it (`owner`), escaped
+// (escapeText, valueText.h) only when the words are made. Every part is a view: what it views
 // must outlive the tExpected.
 #ifndef ZUDIROD_TOOL_EXPECTEDVALUE_H_
 #define ZUDIROD_TOOL_EXPECTEDVALUE_H_
@@ -12,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "valueText.h"
+
 namespace zudirodTool {
 
 struct tExpected {
@@ -19,7 +22,7 @@ struct tExpected {
   std::string_view name;
   std::int64_t index = -1;  // shown as [index] after the name unless negative
   const tExpected* of = nullptr;
-  std::string_view owner;  // whose, when `of` is null and this is not empty
+  std::string_view owner;  // whose, when `of` is null and this is not empty; alone when `name` is
   std::string_view suffix;
 
   std::string text() const {
@@ -29,8 +32,8 @@ struct tExpected {
     if (of != nullptr) {
       words += " of " + of->text();
     } else if (!owner.empty()) {
-      words += " of ";
-      words += owner;
+      if (!name.empty()) words += " of ";
+      words += escapeText(owner);
     }
     words += suffix;
     return words;
@@ -50,6 +53,13 @@ inline tExpected fieldOf(std::string_view name, const tExpected& whose) {
   field.name = name;
   field.of = &whose;
   return field;
+}
+
+// The class named `className`, an object's own.
+inline tExpected classNamed(std::string_view className) {
+  tExpected expected;
+  expected.owner = className;
+  return expected;
 }
 
 // `name` of `owner`.

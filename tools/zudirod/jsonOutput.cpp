@@ -1,25 +1,35 @@
 #include "jsonOutput.h"
 
+#include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "valueText.h"
 
 namespace zudirodTool {
 
-void tJsonSink::indent(int depth) {
-  for (int i = 0; i < depth && i < kMaxIndentDepth; ++i) out_.put("  ");
+namespace {
+
+// A comma, a line feed and the deepest indentation, of which each line break takes its part.
+constexpr char kLineBreak[] = ",\n                                ";
+static_assert(sizeof kLineBreak == 3 + 2 * tJsonSink::kMaxIndentDepth, "room for the indentation");
+
+}  // namespace
+
+void tJsonSink::newLine(bool comma, int depth) {
+  const std::size_t columns = 2 * static_cast<std::size_t>(std::min(depth, kMaxIndentDepth));
+  out_.put(std::string_view(kLineBreak + (comma ? 0 : 1), (comma ? 2 : 1) + columns));
 }
 
-void tJsonSink::startEntry(std::string_view name) {
+void tJsonSink::startEntry(std::string_view name, std::string_view suffix) {
   if (frames_.empty()) return;
   tFrame& frame = frames_.back();
-  out_.put(frame.empty ? "\n" : ",\n");
+  newLine(!frame.empty, frame.depth + 1);
   frame.empty = false;
-  indent(frame.depth + 1);
   if (!frame.array) {
-    out_.put(quote(name));
-    out_.put(": ");
+    out_.put('"');
+    out_.put(name);
+    out_.put(suffix);
+    out_.put("\": ");
   }
 }
 
@@ -35,10 +45,7 @@ void tJsonSink::open(char bracket, bool raw) {
 void tJsonSink::close() {
   const tFrame frame = frames_.back();
   frames_.pop_back();
-  if (!frame.empty) {
-    out_.put('\n');
-    indent(frame.depth);
-  }
+  if (!frame.empty) newLine(false, frame.depth);
   out_.put(frame.array ? ']' : '}');
 }
 
@@ -47,9 +54,14 @@ void tJsonSink::putMember(std::string_view name, std::string_view text) {
   out_.put(text);
 }
 
+void tJsonSink::putNumber(std::string_view name, u32 number) {
+  startEntry(name);
+  out_.putDecimal(std::uint64_t{number});
+}
+
 void tJsonSink::beginStream(u32 size, u32 /*topLevelValues*/) {
   open('{', false);
-  putMember("size", std::to_string(size));
+  putNumber("size", size);
   startEntry("values");
   open('[', true);
 }
@@ -65,10 +77,11 @@ void tJsonSink::beginObject(std::string_view name, std::string_view className, u
   startEntry(name);
   open('{', false);
   putMember("type", "\"object\"");
-  putMember("class", quote(className));
+  startEntry("class");
+  putQuoted(out_, className);
   putMember("known", known ? "true" : "false");
-  putMember("offset", std::to_string(offset));
-  putMember("end", std::to_string(end));
+  putNumber("offset", offset);
+  putNumber("end", end);
   startEntry(known ? "fields" : "values");
   open(known ? '{' : '[', !known);
 }
@@ -93,8 +106,9 @@ void tJsonSink::scalar(std::string_view name, const tDecodedValue& value,
   if (frames_.back().raw) {
     startEntry("");
     open('{', false);
-    putMember("type", quote(std::string_view(kindName(value.kind))));
-    putMember("offset", std::to_string(value.offset));
+    startEntry("type");
+    putQuoted(out_, kindName(value.kind));
+    putNumber("offset", value.offset);
     startEntry("value");
     putValue(value);
     close();
@@ -103,7 +117,8 @@ void tJsonSink::scalar(std::string_view name, const tDecodedValue& value,
   startEntry(name);
   putValue(value);
   if (!meaning.empty() && !frames_.back().array) {
-    putMember(std::string(name) + "Meaning", quote(meaning));
+    startEntry(name, "Meaning");
+    putQuoted(out_, meaning);
   }
 }
 
@@ -116,7 +131,9 @@ void tJsonSink::putValue(const tDecodedValue& value) {
       }
       return putScalar(out_, value);
     case tValueKind::kGuid:
-      return out_.put(quote(formatGuid(value.guidWords)));
+      out_.put('"');
+      putGuid(out_, value.guidWords);
+      return out_.put('"');
     case tValueKind::kWideString:
       if (isWellFormed(value)) return putQuoted(out_, value, false);
       out_.put("{\"text\": ");
@@ -124,7 +141,7 @@ void tJsonSink::putValue(const tDecodedValue& value) {
       out_.put(", \"units\": [");
       for (u32 i = 0; i < value.unitCount; ++i) {
         if (i > 0) out_.put(", ");
-        out_.put(std::to_string(static_cast<unsigned>(value.unit(i))));
+        out_.putDecimal(std::uint64_t{value.unit(i)});
       }
       return out_.put("]}");
     default:

@@ -20,6 +20,9 @@
 // cap a line's indentation, and with it the output per byte of stream, would grow with that
 // depth (a 16 KiB stream gave 4 MB). With it every line is at most 32 columns of indentation
 // beside text that the stream's own bytes account for.
+//
+// Each separator goes out as one token with the next line's indentation, each key as the dump's
+// own field name (an ASCII identifier, which needs no escaping) between its quotes.
 #ifndef ZUDIROD_TOOL_JSONOUTPUT_H_
 #define ZUDIROD_TOOL_JSONOUTPUT_H_
 
@@ -59,14 +62,16 @@ class tJsonSink : public tDumpSink {
     int depth = 0;      // the indentation of its brackets
   };
 
-  // Indents a line `depth` levels, at most kMaxIndentDepth.
-  void indent(int depth);
-  // Starts the next member (named `name`) or element of what is open.
-  void startEntry(std::string_view name);
+  // Ends the line (after a comma with `comma`) and indents the next `depth` levels, at most
+  // kMaxIndentDepth.
+  void newLine(bool comma, int depth);
+  // Starts the next member (named `name` followed by `suffix`) or element of what is open.
+  void startEntry(std::string_view name, std::string_view suffix = {});
   void open(char bracket, bool raw);
   void close();
   void putValue(const tDecodedValue& value);
   void putMember(std::string_view name, std::string_view text);
+  void putNumber(std::string_view name, u32 number);
 
   tOutput& out_;
   std::vector<tFrame> frames_;  // as deep as the nesting

@@ -6,11 +6,32 @@
 
 namespace zudirodTool {
 
-bool checkStream(const u8* data, u32 size, u32& topLevelValues, tDecodeError& error) {
+namespace {
+
+const tExpected kTopOfStream = named("a value at the top of the stream");
+const char* const kEmptyStream = "expected an object, but the stream is empty";
+
+}  // namespace
+
+bool checkStream(const u8* data, u32 size, tCheckedPrefix& checked, tDecodeError& error) {
   tDumpSink ignored;
-  tStreamDecoder decoder(tByteCursor(data, size), ignored, false);
-  const bool read = decoder.readValues(topLevelValues);
+  tStreamDecoder decoder(tByteCursor(data, size, checked.end), ignored, false);
+  bool read = size > 0 || decoder.cursor().fail(0, kEmptyStream, true);
+  while (read && !decoder.cursor().atEnd()) {
+    read = decoder.readTopLevelValue();
+    if (read) {
+      checked.end = decoder.cursor().position();
+      ++checked.values;
+    }
+  }
   if (!read) error = decoder.error();
+  return read;
+}
+
+bool checkStream(const u8* data, u32 size, u32& topLevelValues, tDecodeError& error) {
+  tCheckedPrefix checked;
+  const bool read = checkStream(data, size, checked, error);
+  topLevelValues = checked.values;
   return read;
 }
 
@@ -30,21 +51,17 @@ bool writeStream(const u8* data, u32 size, u32 topLevelValues, tDumpSink& sink,
   return false;
 }
 
-namespace {
-
-const tExpected kTopOfStream = named("a value at the top of the stream");
-
-}  // namespace
-
 bool tStreamDecoder::readValues(u32& count) {
   count = 0;
-  if (cursor_.atEnd()) return cursor_.fail(0, "expected an object, but the stream is empty", true);
+  if (cursor_.atEnd()) return cursor_.fail(0, kEmptyStream, true);
   while (!cursor_.atEnd()) {
-    if (!sinkTakesMore() || !readRawValue(kTopOfStream)) return false;
+    if (!readTopLevelValue()) return false;
     ++count;
   }
   return true;
 }
+
+bool tStreamDecoder::readTopLevelValue() { return sinkTakesMore() && readRawValue(kTopOfStream); }
 
 bool tStreamDecoder::sinkTakesMore() {
   return !sink_.stopped() || cursor_.fail(cursor_.position(), "the output stopped here");
@@ -64,22 +81,15 @@ bool tStreamDecoder::readRawValue(const tExpected& what) {
   return true;
 }
 
-bool tStreamDecoder::measureObject(u32& end) {
-  tDumpSink ignored;
-  tStreamDecoder measure(cursor_, ignored, false, depth_);
-  if (!measure.readObject("", tExpected()))
-    return cursor_.fail(measure.error().offset, measure.error().message, measure.error().cutShort);
-  end = measure.cursor().position();
-  return true;
-}
-
 bool tStreamDecoder::readObject(std::string_view name, const tExpected& what) {
   u32 end = 0;
-  if (measureObjects_ && !measureObject(end)) return false;
+  // Only a stream that checkStream accepted is measured: its objects are whole.
+  if (measureObjects_ && !cursor_.findObjectEnd(end)) {
+    return cursor_.fail(cursor_.position(), "the stream changed between its check and its output");
+  }
   std::string_view className;
   u32 offset = 0;
   if (!cursor_.readObjectBegin(what, className, offset)) return false;
-  const std::string shownName = escapeText(className);
   if (depth_ == nKAPLO100::kMaxObjectNesting) {
     return cursor_.fail(offset, "expected " + what.text() + ", but objects nest deeper than " +
                                     std::to_string(nKAPLO100::kMaxObjectNesting) + " levels here");
@@ -87,14 +97,17 @@ bool tStreamDecoder::readObject(std::string_view name, const tExpected& what) {
   const tBodyDecoder body = findBodyDecoder(className);
   sink_.beginObject(name, className, offset, end, body != nullptr);
   ++depth_;
-  const bool read = body != nullptr ? body(*this, shownName) : readRawBody(shownName);
+  const bool read = body != nullptr ? body(*this, className) : readRawBody(className);
   --depth_;
-  if (!read || !cursor_.readObjectEnd(shownName)) return false;
+  if (!read || !cursor_.readObjectEnd(className)) return false;
+  if (measureObjects_ && cursor_.position() != end) {
+    return cursor_.fail(offset, "the object's extent by its tags is not the one it decoded to");
+  }
   sink_.endObject();
   return true;
 }
 
-bool tStreamDecoder::readRawBody(const std::string& className) {
+bool tStreamDecoder::readRawBody(std::string_view className) {
   tExpected what = fieldOf("a value", className);
   what.suffix = " or its end tag";
   u8 tag = 0;

@@ -8,9 +8,11 @@
 // a known form stops the decoding with the byte offset and what was expected there.
 //
 // Dumping is two passes over bytes held in memory: checkStream decodes without output, and only
-// a stream it accepts goes to writeStream. Neither keeps any of the stream's content: their
-// memory is bounded by the nesting depth. Once the sink has stopped (its output failed), the
-// decoding stops before the next value, as at a failure at that offset.
+// a stream it accepts goes to writeStream. Each pass decodes each value once: before the sink
+// hears of an object, writeStream finds where the object ends by stepping over the tags and
+// lengths of its values, reading none of them. Neither pass keeps any of the stream's content:
+// their memory is bounded by the nesting depth. Once the sink has stopped (its output failed),
+// the decoding stops before the next value, as at a failure at that offset.
 #ifndef ZUDIROD_TOOL_STREAMDECODER_H_
 #define ZUDIROD_TOOL_STREAMDECODER_H_
 
@@ -23,9 +25,21 @@
 
 namespace zudirodTool {
 
-// Decodes all of `data` without output. On success `topLevelValues` is the number of values at
-// the top of the stream; on failure `error` says where and why. An empty stream is a failure:
-// it holds no object.
+// How much of a stream has been checked: its first `values` top-level values, which end at
+// byte `end`.
+struct tCheckedPrefix {
+  u32 end = 0;
+  u32 values = 0;
+};
+
+// Decodes the first `size` bytes of `data` without output, from the end of the prefix `checked`
+// on, and moves `checked` past each top-level value read whole, so that the check of a longer
+// stream that starts with the same bytes can go on from there. On failure `error` says where
+// and why. An empty stream is a failure: it holds no object.
+bool checkStream(const u8* data, u32 size, tCheckedPrefix& checked, tDecodeError& error);
+
+// The same for a whole stream: on success `topLevelValues` is the number of values at the top
+// of the stream.
 bool checkStream(const u8* data, u32 size, u32& topLevelValues, tDecodeError& error);
 
 // Decodes all of `data`, which checkStream accepted with `topLevelValues`, to `sink`. Returns
@@ -36,13 +50,16 @@ bool writeStream(const u8* data, u32 size, u32 topLevelValues, tDumpSink& sink,
 
 class tStreamDecoder {
  public:
-  // With `measureObjects` each object's end is found, by decoding it once more without output,
-  // before the sink hears of the object.
+  // With `measureObjects` each object's end is found, by stepping over its values, before the
+  // sink hears of the object.
   tStreamDecoder(const tByteCursor& cursor, tDumpSink& sink, bool measureObjects, u32 depth = 0)
       : cursor_(cursor), sink_(sink), measureObjects_(measureObjects), depth_(depth) {}
 
   // Decodes values up to the end of the bytes; `count` receives how many.
   bool readValues(u32& count);
+
+  // Decodes one value at the top of the stream.
+  bool readTopLevelValue();
 
   // Reads one object (begin tag, class name, body, end tag) as the field `name` of its parent.
   // `what` names the object in a failure.
@@ -58,10 +75,8 @@ class tStreamDecoder {
 
  private:
   // The body of an object of an unknown class: raw values and nested objects up to the end tag.
-  bool readRawBody(const std::string& className);
+  bool readRawBody(std::string_view className);
   bool readRawValue(const tExpected& what);
-  // Where the object that starts at the cursor ends, found by decoding it without output.
-  bool measureObject(u32& end);
 
   tByteCursor cursor_;
   tDumpSink& sink_;

@@ -1,14 +1,30 @@
 #include "textOutput.h"
 
-#include <string>
+#include <algorithm>
 
 #include "valueText.h"
 
 namespace zudirodTool {
 
+namespace {
+
+constexpr std::string_view kSpaces =
+    "                                                                ";
+
+void putIndentation(tOutput& out, std::size_t columns) {
+  for (; columns > 0; columns -= std::min(columns, kSpaces.size())) {
+    out.put(kSpaces.substr(0, std::min(columns, kSpaces.size())));
+  }
+}
+
+}  // namespace
+
 void tTextSink::beginStream(u32 size, u32 topLevelValues) {
-  out_.put("stream of " + std::to_string(size) + " bytes, " + std::to_string(topLevelValues) +
-           " top-level value" + (topLevelValues == 1 ? "\n" : "s\n"));
+  out_.put("stream of ");
+  out_.putDecimal(std::uint64_t{size});
+  out_.put(" bytes, ");
+  out_.putDecimal(std::uint64_t{topLevelValues});
+  out_.put(topLevelValues == 1 ? " top-level value\n" : " top-level values\n");
   frames_.push_back(tFrame());
   top().numbered = true;
   top().raw = true;
@@ -16,9 +32,11 @@ void tTextSink::beginStream(u32 size, u32 topLevelValues) {
 
 void tTextSink::startLine(std::string_view name, bool colon) {
   tFrame& frame = top();
-  for (int i = 0; i < frame.depth; ++i) out_.put("  ");
+  putIndentation(out_, 2 * static_cast<std::size_t>(frame.depth));
   if (frame.numbered) {
-    out_.put("[" + std::to_string(frame.next) + "]");
+    out_.put('[');
+    out_.putDecimal(frame.next);
+    out_.put(']');
   } else {
     out_.put(name);
     if (colon && !name.empty()) out_.put(':');
@@ -62,9 +80,13 @@ void tTextSink::beginObject(std::string_view name, std::string_view className, u
                             bool known) {
   const bool label = top().numbered || !name.empty();
   startLine(name, true);
-  out_.put((label ? " object " : "object ") + escapeText(className) + " (offset " +
-           std::to_string(offset) + ", " + std::to_string(end - offset) + " bytes" +
-           (known ? ")\n" : "; class not known, raw values)\n"));
+  out_.put(label ? " object " : "object ");
+  putEscaped(out_, className);
+  out_.put(" (offset ");
+  out_.putDecimal(std::uint64_t{offset});
+  out_.put(", ");
+  out_.putDecimal(std::uint64_t{end - offset});
+  out_.put(known ? " bytes)\n" : " bytes; class not known, raw values)\n");
   pushLines(!known, !known);
 }
 
@@ -77,7 +99,11 @@ void tTextSink::beginList(std::string_view name, std::uint64_t count, tLayout la
   }
   const bool numbered = top().numbered;
   startLine(name, false);
-  if (!numbered) out_.put(" (" + std::to_string(count) + ")");
+  if (!numbered) {
+    out_.put(" (");
+    out_.putDecimal(count);
+    out_.put(')');
+  }
   // An empty list ends its line at once: "guids (0)".
   if (layout == tLayout::kInline || count == 0) {
     pushInline(false, numbered ? " " : ": ", "\n");
@@ -118,7 +144,11 @@ void tTextSink::scalar(std::string_view name, const tDecodedValue& value,
       out_.put(' ');
     }
     putScalar(out_, value);
-    if (raw) out_.put(" (offset " + std::to_string(value.offset) + ")");
+    if (raw) {
+      out_.put(" (offset ");
+      out_.putDecimal(std::uint64_t{value.offset});
+      out_.put(')');
+    }
   }
   if (!meaning.empty()) {
     out_.put(" (");

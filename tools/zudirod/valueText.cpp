@@ -2,42 +2,80 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace zudirodTool {
 
 namespace {
 
 constexpr unsigned kReplacementCharacter = 0xFFFD;
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+// The most bytes one unit takes quoted (\uXXXX) or escaped (\xNN).
+constexpr std::size_t kMaxUnitText = 6;
+// A GUID in registry form, with its braces.
+constexpr std::size_t kGuidText = 38;
 
 bool isHighSurrogate(unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool isLowSurrogate(unsigned unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-// The quoted form of one unit, without the quotes, written into `room`.
-std::string_view unitText(unsigned unit, char (&room)[8]) {
+// Writes `digits` hexadecimal digits of `value` at `at`, the most significant first.
+char* writeHex(char* at, unsigned value, int digits) {
+  for (int i = digits - 1; i >= 0; --i) at[digits - 1 - i] = kHexDigits[(value >> (4 * i)) & 0xF];
+  return at + digits;
+}
+
+// Writes the quoted form of one unit, without the quotes, at `at`; returns its end.
+char* writeUnit(char* at, unsigned unit) {
+  if (unit >= 0x20 && unit < 0x7F && unit != '"' && unit != '\\') {
+    *at = static_cast<char>(unit);
+    return at + 1;
+  }
+  char escape = '\0';
   switch (unit) {
     case '"':
-      return "\\\"";
+      escape = '"';
+      break;
     case '\\':
-      return "\\\\";
+      escape = '\\';
+      break;
     case '\b':
-      return "\\b";
+      escape = 'b';
+      break;
     case '\f':
-      return "\\f";
+      escape = 'f';
+      break;
     case '\n':
-      return "\\n";
+      escape = 'n';
+      break;
     case '\r':
-      return "\\r";
+      escape = 'r';
+      break;
     case '\t':
-      return "\\t";
+      escape = 't';
+      break;
     default:
-      if (unit >= 0x20 && unit < 0x7F) {
-        room[0] = static_cast<char>(unit);
-        return std::string_view(room, 1);
-      }
-      std::snprintf(room, sizeof room, "\\u%04X", unit);
-      return std::string_view(room, 6);
+      at[0] = '\\';
+      at[1] = 'u';
+      return writeHex(at + 2, unit, 4);
   }
+  at[0] = '\\';
+  at[1] = escape;
+  return at + 2;
+}
+
+// Writes one outside byte as escapeText shows it, at `at`; returns its end.
+char* writeEscapedByte(char* at, unsigned char byte) {
+  if (byte == '\\') {
+    at[0] = '\\';
+    at[1] = '\\';
+    return at + 2;
+  }
+  if (byte >= 0x20 && byte < 0x7F) {
+    *at = static_cast<char>(byte);
+    return at + 1;
+  }
+  at[0] = '\\';
+  at[1] = 'x';
+  return writeHex(at + 2, byte, 2);
 }
 
 // The units from `index` on of `wide` that make one code point: two for a surrogate pair, else
@@ -46,6 +84,34 @@ u32 codePointLength(const tDecodedValue& wide, u32 index) {
   const bool pair = isHighSurrogate(wide.unit(index)) && index + 1 < wide.unitCount &&
                     isLowSurrogate(wide.unit(index + 1));
   return pair ? 2 : 1;
+}
+
+// Writes each byte of `text` through `write` into the output's room, a piece at a time.
+template <class tWrite>
+void putBytes(tOutput& out, std::string_view text, tWrite write) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    char* at = out.room(tOutput::kMaxRoom);
+    const char* const last = at + tOutput::kMaxRoom - kMaxUnitText;
+    for (; i < text.size() && at <= last; ++i) at = write(at, static_cast<unsigned char>(text[i]));
+    out.commit(at);
+  }
+}
+
+char* writeGuid(char* at, const u32 (&words)[4]) {
+  *at++ = '{';
+  at = writeHex(at, words[0], 8);
+  *at++ = '-';
+  at = writeHex(at, words[1] & 0xFFFF, 4);
+  *at++ = '-';
+  at = writeHex(at, words[1] >> 16, 4);
+  *at++ = '-';
+  for (int byte = 0; byte < 8; ++byte) {
+    if (byte == 2) *at++ = '-';
+    at = writeHex(at, (words[2 + byte / 4] >> (8 * (byte % 4))) & 0xFF, 2);
+  }
+  *at++ = '}';
+  return at;
 }
 
 }  // namespace
@@ -59,48 +125,32 @@ std::string formatF64(f64 value) {
 }
 
 std::string formatGuid(const u32 (&words)[4]) {
-  char text[40];
-  std::snprintf(
-      text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-      static_cast<unsigned>(words[0]), static_cast<unsigned>(words[1] & 0xFFFF),
-      static_cast<unsigned>(words[1] >> 16), static_cast<unsigned>(words[2] & 0xFF),
-      static_cast<unsigned>((words[2] >> 8) & 0xFF), static_cast<unsigned>((words[2] >> 16) & 0xFF),
-      static_cast<unsigned>(words[2] >> 24), static_cast<unsigned>(words[3] & 0xFF),
-      static_cast<unsigned>((words[3] >> 8) & 0xFF), static_cast<unsigned>((words[3] >> 16) & 0xFF),
-      static_cast<unsigned>(words[3] >> 24));
-  return text;
+  char text[kGuidText];
+  return std::string(text, writeGuid(text, words));
 }
 
 std::string escapeText(std::string_view text) {
   std::string escaped;
-  escaped.reserve(text.size());
-  for (const char character : text) {
-    const auto byte = static_cast<unsigned char>(character);
-    if (byte == '\\') {
-      escaped += "\\\\";
-    } else if (byte >= 0x20 && byte < 0x7F) {
-      escaped += character;
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned>(byte));
-      escaped += hex;
-    }
+  char room[kMaxUnitText];
+  for (const char byte : text) {
+    escaped.append(room, writeEscapedByte(room, static_cast<unsigned char>(byte)));
   }
   return escaped;
 }
 
+void putEscaped(tOutput& out, std::string_view text) { putBytes(out, text, writeEscapedByte); }
+
 std::string quote(const std::u16string& text) {
   std::string quoted = "\"";
-  char room[8];
-  for (const char16_t unit : text) quoted += unitText(unit, room);
+  char room[kMaxUnitText];
+  for (const char16_t unit : text) quoted.append(room, writeUnit(room, unit));
   return quoted + "\"";
 }
 
-std::string quote(std::string_view text) {
-  std::string quoted = "\"";
-  char room[8];
-  for (const char byte : text) quoted += unitText(static_cast<unsigned char>(byte), room);
-  return quoted + "\"";
+void putQuoted(tOutput& out, std::string_view text) {
+  out.put('"');
+  putBytes(out, text, [](char* at, unsigned char byte) { return writeUnit(at, byte); });
+  out.put('"');
 }
 
 bool isWellFormed(const tDecodedValue& wide) {
@@ -115,38 +165,52 @@ bool isWellFormed(const tDecodedValue& wide) {
 }
 
 void putQuoted(tOutput& out, const tDecodedValue& wide, bool replaceLoneSurrogates) {
-  char room[8];
   out.put('"');
-  for (u32 i = 0; i < wide.unitCount;) {
-    const u32 length = codePointLength(wide, i);
-    const unsigned unit = wide.unit(i);
-    const bool lone = length == 1 && (isHighSurrogate(unit) || isLowSurrogate(unit));
-    out.put(unitText(lone && replaceLoneSurrogates ? kReplacementCharacter : unit, room));
-    if (length == 2) out.put(unitText(wide.unit(i + 1), room));
-    i += length;
+  u32 i = 0;
+  while (i < wide.unitCount) {
+    char* at = out.room(tOutput::kMaxRoom);
+    const char* const last = at + tOutput::kMaxRoom - 2 * kMaxUnitText;
+    while (i < wide.unitCount && at <= last) {
+      const u32 length = codePointLength(wide, i);
+      const unsigned unit = wide.unit(i);
+      const bool lone = length == 1 && (isHighSurrogate(unit) || isLowSurrogate(unit));
+      at = writeUnit(at, lone && replaceLoneSurrogates ? kReplacementCharacter : unit);
+      if (length == 2) at = writeUnit(at, wide.unit(i + 1));
+      i += length;
+    }
+    out.commit(at);
   }
   out.put('"');
+}
+
+void putGuid(tOutput& out, const u32 (&words)[4]) {
+  out.commit(writeGuid(out.room(kGuidText), words));
 }
 
 void putScalar(tOutput& out, const tDecodedValue& value) {
   switch (value.kind) {
     case tValueKind::kI32:
-      out.put(std::to_string(value.i32Value));
+      out.putDecimal(std::int64_t{value.i32Value});
       break;
     case tValueKind::kU32:
-      out.put(std::to_string(value.u32Value));
+      out.putDecimal(std::uint64_t{value.u32Value});
       break;
     case tValueKind::kU64:
-      out.put(std::to_string(value.u64Value));
+      out.putDecimal(value.u64Value);
       break;
     case tValueKind::kF64:
-      out.put(formatF64(value.f64Value));
+      if (std::isfinite(value.f64Value)) {
+        char* at = out.room(32);
+        out.commit(std::to_chars(at, at + 32, value.f64Value).ptr);
+      } else {
+        out.put(formatF64(value.f64Value));
+      }
       break;
     case tValueKind::kWideString:
       putQuoted(out, value, false);
       break;
     case tValueKind::kGuid:
-      out.put(formatGuid(value.guidWords));
+      putGuid(out, value.guidWords);
       break;
   }
 }

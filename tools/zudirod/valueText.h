@@ -1,4 +1,6 @@
-// Text forms of decoded values, shared by the dump's text and JSON output.
+// Text forms of decoded values, shared by the dump's text and JSON output and the demo. The put
+// functions write straight into an output (dumpOutput.h), in tokens; the functions that return a
+// string are for messages and the demo's report.
 #ifndef ZUDIROD_TOOL_VALUETEXT_H_
 #define ZUDIROD_TOOL_VALUETEXT_H_
 
@@ -24,12 +26,14 @@ std::string formatGuid(const u32 (&words)[4]);
 // DEL, bytes from 0x80 up) as \xNN, so that no byte can act on the reader's terminal or start a
 // line of its own.
 std::string escapeText(std::string_view text);
+// Puts `text` escaped as escapeText does.
+void putEscaped(tOutput& out, std::string_view text);
 
 // `text` in double quotes, ASCII only: quote, backslash and control units escaped as in JSON,
 // every unit from 0x7F up as \uXXXX. Valid as a JSON string.
 std::string quote(const std::u16string& text);
-// The same for a narrow string, each byte taken as one unit.
-std::string quote(std::string_view text);
+// Puts a narrow string quoted the same way, each byte taken as one unit.
+void putQuoted(tOutput& out, std::string_view text);
 
 // Whether a wide string is well-formed UTF-16: every surrogate unit is half of a pair.
 bool isWellFormed(const tDecodedValue& wide);
@@ -38,6 +42,9 @@ bool isWellFormed(const tDecodedValue& wide);
 // that is not half of a pair becomes \uFFFD, the replacement character, so that the string
 // decodes to valid Unicode.
 void putQuoted(tOutput& out, const tDecodedValue& wide, bool replaceLoneSurrogates);
+
+// Puts a GUID in registry form.
+void putGuid(tOutput& out, const u32 (&words)[4]);
 
 // Puts a scalar's value as text: numbers in decimal, strings quoted, GUIDs in registry form.
 void putScalar(tOutput& out, const tDecodedValue& value);
