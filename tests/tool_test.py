@@ -52,11 +52,12 @@ def guid_text(*words):
     return "{" + str(uuid.UUID(bytes_le=struct.pack("<4I", *words))).upper() + "}"
 
 
-# What the demo records: (attribute ID, value class, data type, value) per entry.
+# What the demo records: (attribute ID, value class, data type, value) per entry. In JSON a u64
+# is a string of its digits.
 EXPECTED_ENTRIES = [
     (0x1150, "nVELDRA100::tVariantAttributeData<i32>", 0, -5),
     (0x1151, "nVELDRA100::tVariantAttributeData<u32>", 1, 48000),
-    (0x1152, "nVELDRA100::tVariantAttributeData<u64>", 2, (1 << 40) + 2),
+    (0x1152, "nVELDRA100::tVariantAttributeData<u64>", 2, str((1 << 40) + 2)),
     (0x1153, "nVELDRA100::tVariantAttributeData<f64>", 3, 0.1),
     (0x1154, "nVELDRA100::tVariantAttributeData<_STL::wstring>", 4, "range 0 .. 10 V"),
 ]
@@ -73,7 +74,7 @@ EXPECTED_ELEMENTS = [
     (5, 3, 1, {"values": [EXPECTED_GUID]}),
     (6, 4, 1, {"values": ["input out of range"]}),
     (7, 4, 1, {"values": ["channel 3"]}),
-    (8, 6, 1, {"values": [0xFEDCBA9876543210]}),
+    (8, 6, 1, {"values": [str(0xFEDCBA9876543210)]}),
     (9, 7, 1, {"values": [0x1160]}),
     (43, 8, 1, {"attributeID": 0x1161}),
     (83, 1, 1, {"values": [10]}),
@@ -84,7 +85,7 @@ EXPECTED_VECTORS = {
     "f64Values": [0.1, -2.5e-3],
     "i32Values": [-7, 0x1160, 0x1161, 0x1162, 3],
     "u32Values": [4000000000, 10],
-    "u64Values": [0xFEDCBA9876543210],
+    "u64Values": [str(0xFEDCBA9876543210)],
     "guids": [EXPECTED_GUID],
     "wideStrings": ["input out of range", "channel 3"],
 }
@@ -177,6 +178,10 @@ def u32(value):
 
 def i32(value):
     return b"\x01" + struct.pack("<i", value)
+
+
+def u64(value):
+    return b"\x03" + struct.pack("<Q", value)
 
 
 def wide_units(units):
@@ -557,7 +562,7 @@ class ToolTest(unittest.TestCase):
         outer, trailing = self.dump_json(stream)["values"]
         self.assertEqual((outer["class"], outer["known"]), ("other::tOuter", False))
         raw = [(v["type"], v["value"]) for v in outer["values"][:3]]
-        self.assertEqual(raw, [("i32", -3), ("u64", 1 << 63), ("wide string", "\u00e9\"")])
+        self.assertEqual(raw, [("i32", -3), ("u64", str(1 << 63)), ("wide string", "\u00e9\"")])
         self.assertEqual(outer["values"][3]["class"], "other::tInner")
         self.assertEqual(outer["values"][3]["values"][0]["value"], "Infinity")
         self.assertEqual((trailing["type"], trailing["value"]), ("u32", 9))
@@ -566,6 +571,29 @@ class ToolTest(unittest.TestCase):
         for _ in range(32):
             nested = encode_object(b"deep", nested)
         self.assertEqual(len(self.dump_json(nested)["values"]), 1)
+
+    def test_64_bit_integers_read_back_exactly_from_json(self):
+        # Every place a u64 of the stream shows: a generic description's vector and the element
+        # that owns it, a variant value, a raw value of an unknown class and one at the top.
+        largest = (1 << 64) - 1
+        generic = encode_object(b"nVELDRA100::tGenericStatusDescription",
+                                u32(0) * 2 + u32(2) + u64(largest) + u64(1 << 53 | 1) +
+                                u32(0) * 2 + u32(1) + i32(5) + i32(6) + u32(2) + i32(0) + u32(0))
+        variant = encode_object(b"nVELDRA100::tVariantAttributeData<u64>", i32(2) + u64(largest))
+        stream = generic + variant + encode_object(b"other::tRaw", u64(largest)) + u64(largest)
+        result = run(["dump", "-", "--json"], stdin=stream)
+        self.assertEqual(result.returncode, 0, text(result.stderr))
+        # A reader that takes every number as a double, as JavaScript and jq do.
+        document = json.loads(result.stdout, parse_int=float)
+        generic, variant, raw, top = document["values"]
+        shown = (generic["fields"]["u64Values"] + generic["fields"]["controlElements"][0]["values"] +
+                 [variant["fields"]["value"], raw["values"][0]["value"], top["value"]])
+        self.assertEqual(shown, [str(largest), str(1 << 53 | 1)] * 2 + [str(largest)] * 3)
+        self.assertEqual([int(value) for value in shown],
+                         [largest, 1 << 53 | 1] * 2 + [largest] * 3)
+        # The text shows the number itself.
+        self.assertIn("u64Values (2): %d, %d\n" % (largest, 1 << 53 | 1),
+                      text(run(["dump", "-"], stdin=stream).stdout))
 
     def test_enumerated_value_of_the_largest_count_misses_two_to_the_32(self):
         # count + 1 values for the largest count: more than 32 bits can count.

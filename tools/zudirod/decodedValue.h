@@ -2,7 +2,8 @@
 // stream tags it, or a GUID (four u32 values shown as one), with where it starts and ends.
 //
 // A wide string is a view of its units in the stream's bytes, which outlive the value; nothing
-// of it is copied.
+// of it is copied. A value the decoder derives, such as a count of missing values, is no part
+// of the stream and has no offset.
 #ifndef ZUDIROD_TOOL_DECODEDVALUE_H_
 #define ZUDIROD_TOOL_DECODEDVALUE_H_
 
@@ -18,6 +19,7 @@ struct tDecodedValue {
   tValueKind kind = tValueKind::kU32;
   u32 offset = 0;  // the first byte
   u32 end = 0;     // one past the last byte
+  bool derived = false;
 
   i32 i32Value = 0;
   u32 u32Value = 0;
@@ -37,6 +39,7 @@ inline tDecodedValue derivedU64(std::uint64_t value) {
   tDecodedValue derived;
   derived.kind = tValueKind::kU64;
   derived.u64Value = value;
+  derived.derived = true;
   return derived;
 }
 

@@ -130,6 +130,12 @@ void tJsonSink::putValue(const tDecodedValue& value) {
         return out_.put(value.f64Value < 0 ? "\"-Infinity\"" : "\"Infinity\"");
       }
       return putScalar(out_, value);
+    case tValueKind::kU64:
+      // A 64-bit number read as a double, as most JSON readers do, would lose its low bits.
+      if (value.derived) return putScalar(out_, value);
+      out_.put('"');
+      putScalar(out_, value);
+      return out_.put('"');
     case tValueKind::kGuid:
       out_.put('"');
       putGuid(out_, value.guidWords);

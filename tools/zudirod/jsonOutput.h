@@ -7,9 +7,13 @@
 // its class is known, or "values": [...] with its raw values}. A raw value is {"type", "offset",
 // "value"}. Fields of known classes are plain JSON values: numbers, strings (wide strings, and
 // GUIDs in registry form), arrays for lists and objects for records; a field whose number has a
-// meaning is followed by "<field>Meaning". An f64 that JSON cannot hold is the string "NaN",
-// "Infinity" or "-Infinity". A wide string with a surrogate unit that is not half of a pair is
-// {"text": <the string with U+FFFD for each such unit>, "units": [<every unit as a number>]}.
+// meaning is followed by "<field>Meaning". A u64 of the stream is a string of its decimal digits,
+// as the common JSON mappings of binary formats write 64-bit integers: a reader that takes every
+// number as a double (JavaScript, jq) would round 18446744073709551615 to 18446744073709552000.
+// Counts the dump derives ("missing", at most 2^32) stay numbers. An f64 that JSON cannot hold
+// is the string "NaN", "Infinity" or "-Infinity". A wide string with a surrogate unit that is
+// not half of a pair is {"text": <the string with U+FFFD for each such unit>, "units": [<every
+// unit as a number>]}.
 // The document is ASCII: every other character is escaped as \uXXXX, a class name's bytes from
 // 0x7F up each as one (\u0080 to \u00FF).
 //
