@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """The zudirod tool's subcommands, run as a user runs them.
 
-  tool_test.py --tool PATH [--emulator WINE]
+  tool_test.py --tool PATH --version-text VERSION [--emulator WINE] [--shipped]
 
 The demo must pass every step and save its stream; the dump of that stream must show exactly
 the values the demo records (listed below, as demoDescriptions.cpp sets them); every
 truncation of the stream must be refused with exit code 1 and a byte offset, except the cuts
-that fall between two whole objects, which are shorter streams that dump cleanly.
+that fall between two whole objects, which are shorter streams that dump cleanly. With
+--shipped, the tool of a shipped build: no demo, and a message that says so.
 """
 
 import argparse
@@ -270,6 +271,41 @@ def reading_peak_kib(input_path):
     return process.returncode, int(peak.split()[1])
 
 
+def check_version(test):
+    """`zudirod --version` names the version the component was built as."""
+    result = run(["--version"])
+    test.assertEqual(result.returncode, 0, text(result.stderr))
+    test.assertEqual(text(result.stdout), "zudirod %s\n" % ARGS.version_text)
+
+
+class ShippedToolTest(unittest.TestCase):
+    """The tool of a shipped build, which has no test control and so no demo."""
+
+    def test_version_is_the_component_version(self):
+        check_version(self)
+
+    def test_demo_is_named_as_not_in_this_build(self):
+        for arguments in (["demo"], ["demo", "--help"], ["demo", "--out", "report.bin"]):
+            result = run(arguments)
+            self.assertEqual(result.returncode, 2, arguments)
+            self.assertEqual(result.stdout, b"", arguments)
+            self.assertRegex(text(result.stderr), r"^zudirod: the command 'demo' is not in this "
+                                                  r"build: it watches the module through the "
+                                                  r"libraries' test control", arguments)
+        result = run(["--help"])
+        self.assertEqual(result.returncode, 0, text(result.stderr))
+        self.assertNotRegex(text(result.stdout), r"(?m)^  demo ")
+        self.assertRegex(text(result.stdout), r"(?m)^  dump ")
+        self.assertIn("unknown command 'demos'", text(run(["demos"]).stderr))
+
+    def test_dump_prints_a_stream(self):
+        device = encode_object(b"nVELDRA100::tDeviceGUIDStatusDescription", u32(1) * 5)
+        result = run(["dump", "--json"], stdin=device)
+        self.assertEqual(result.returncode, 0, text(result.stderr))
+        fields = json.loads(result.stdout)["values"][0]["fields"]
+        self.assertEqual(fields, {"validity": 1, "guid": guid_text(1, 1, 1, 1)})
+
+
 class ToolTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -289,6 +325,9 @@ class ToolTest(unittest.TestCase):
         result = run(["dump", "-", "--json"], stdin=stream)
         self.assertEqual(result.returncode, 0, text(result.stderr))
         return json.loads(result.stdout)
+
+    def test_version_is_the_component_version(self):
+        check_version(self)
 
     def test_help_documents_commands_and_exit_codes(self):
         for arguments in (["--help"], ["demo", "--help"], ["dump", "--help"]):
@@ -325,6 +364,8 @@ class ToolTest(unittest.TestCase):
             (["demo"], "zudirod demo"),
             (["dump", "demo.bin"], "zudirod dump"),
             (["dump", "demo.bin", "--json"], "zudirod dump"),
+            (["dump", "demo.bin", "demo.bin", "--json"], "zudirod dump"),
+            (["--version"], "zudirod"),
         ]
         for arguments, who in cases:
             code, message = run_native_into(arguments, FULL_DEVICE, cwd=self.directory.name)
@@ -371,11 +412,87 @@ class ToolTest(unittest.TestCase):
             self.assertRegex(text(result.stderr), r"^zudirod demo: cannot write \S+: \S", target)
 
     def test_usage_errors_exit_2(self):
-        for arguments in ([], ["frobnicate"], ["dump", "--bogus"], ["dump", "a", "b"],
+        # An option after an input is an option still.
+        for arguments in ([], ["frobnicate"], ["dump", "--bogus"], ["dump", "a", "--bogus"],
                           ["demo", "--out"], ["demo", "extra"]):
             result = run(arguments)
             self.assertEqual(result.returncode, 2, arguments)
             self.assertEqual(result.stdout, b"", arguments)
+
+    def test_every_failure_is_explained_on_standard_error(self):
+        d = self.directory.name
+        cut = self.stream[:100]
+        # (arguments, standard input, exit code, the first line on standard error)
+        cases = [
+            ([], b"", 2, r"zudirod: no command given"),
+            (["frobnicate"], b"", 2, r"zudirod: unknown command 'frobnicate'"),
+            (["dump", "--bogus"], b"", 2, r"zudirod dump: unknown option '--bogus'"),
+            (["demo", "--out"], b"", 2, r"zudirod demo: --out needs a file name"),
+            (["demo", "extra"], b"", 2, r"zudirod demo: unknown argument 'extra'"),
+            (["dump", "missing.bin"], b"", 3, r"zudirod dump: cannot read missing\.bin: \S"),
+            # A folder: opened but not read on Linux, not opened on win32.
+            (["dump", "."], b"", 3, r"zudirod dump: cannot read \.: \S"),
+            (["dump"], b"", 1, r"zudirod dump: corrupt stream at byte offset 0: expected an "
+                               r"object, but the stream is empty"),
+            (["dump", "-"], cut, 1, r"zudirod dump: corrupt stream at byte offset 71: expected "),
+            (["dump", "--json", "-", "demo.bin"], cut, 1,
+             r"zudirod dump: standard input: corrupt stream at byte offset 71: expected "),
+        ]
+        for arguments, stdin, code, first_line in cases:
+            result = run(arguments, stdin=stdin, cwd=d)
+            message = text(result.stderr)
+            self.assertEqual(result.returncode, code, (arguments, message))
+            self.assertRegex(message.split("\n")[0], "^" + first_line, arguments)
+
+    def test_several_inputs_each_under_a_heading(self):
+        d = self.directory.name
+        device = encode_object(b"nVELDRA100::tDeviceGUIDStatusDescription", u32(1) * 5)
+        for name, stream in (("device.bin", device), ("cut.bin", self.stream[:100])):
+            with open(os.path.join(d, name), "wb") as written:
+                written.write(stream)
+        inputs = ["demo.bin", "missing.bin", "-", "cut.bin", "device.bin"]
+        single_text = {name: text(run(["dump", name], cwd=d).stdout)
+                       for name in ("demo.bin", "device.bin")}
+        single_json = {name: json.loads(run(["dump", "--json", name], cwd=d).stdout)
+                       for name in ("demo.bin", "device.bin")}
+
+        result = run(["dump"] + inputs, stdin=device, cwd=d)
+        # Each input that fails is named; the first failure gives the exit code.
+        self.assertEqual(result.returncode, 3, text(result.stderr))
+        messages = text(result.stderr).splitlines()
+        self.assertEqual(len(messages), 2, messages)
+        self.assertRegex(messages[0], r"^zudirod dump: cannot read missing\.bin: \S")
+        self.assertRegex(messages[1], r"^zudirod dump: cut\.bin: corrupt stream at byte "
+                                      r"offset 71: expected ")
+        self.assertEqual(text(result.stdout),
+                         "==> demo.bin <==\n" + single_text["demo.bin"] +
+                         "\n==> standard input <==\n" + single_text["device.bin"] +
+                         "\n==> device.bin <==\n" + single_text["device.bin"])
+
+        result = run(["dump", "--json"] + inputs, stdin=device, cwd=d)
+        self.assertEqual(result.returncode, 3, text(result.stderr))
+        streams = json.loads(result.stdout)["inputs"]
+        self.assertEqual([stream.pop("input") for stream in streams],
+                         ["demo.bin", "-", "device.bin"])
+        self.assertEqual(streams, [single_json["demo.bin"], single_json["device.bin"],
+                                   single_json["device.bin"]])
+
+    def test_double_dash_ends_the_options(self):
+        d = self.directory.name
+        device = encode_object(b"nVELDRA100::tDeviceGUIDStatusDescription", u32(1) * 5)
+        for name in ("--json", "-h"):
+            with open(os.path.join(d, name), "wb") as written:
+                written.write(device)
+        result = run(["dump", "--", "--json", "-h"], cwd=d)
+        self.assertEqual(result.returncode, 0, text(result.stderr))
+        output = text(result.stdout)
+        self.assertTrue(output.startswith("==> --json <==\nstream of %d bytes" % len(device)),
+                        output)
+        self.assertIn("\n\n==> -h <==\nstream of %d bytes" % len(device), output)
+        # Options before the --, and - for standard input after it.
+        result = run(["dump", "--json", "--", "-"], stdin=device, cwd=d)
+        self.assertEqual(result.returncode, 0, text(result.stderr))
+        self.assertEqual(json.loads(result.stdout)["size"], len(device))
 
     def test_missing_input_exits_3(self):
         result = run(["dump", "no-such-file.bin"], cwd=self.directory.name)
@@ -616,6 +733,7 @@ class ToolTest(unittest.TestCase):
             (["dump", "-"], b"\x06" + struct.pack("<I", len(name)) + name, 1, "stderr"),
             (["dump", "--\x1b[2J\nx"], b"", 2, "stderr"),
             (["\x1b[2J\nx"], b"", 2, "stderr"),
+            (["demo", "\x1b[2J\nx"], b"", 2, "stderr"),
         ]
         for arguments, stream, code, channel in cases:
             result = run(arguments, stdin=stream)
@@ -728,9 +846,15 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tool", required=True)
     parser.add_argument("--emulator")
+    parser.add_argument("--version-text", required=True,
+                        help="the version the component was built as, such as 1.6.0f0")
+    parser.add_argument("--shipped", action="store_true",
+                        help="the tool of a shipped build, without the demo")
     ARGS, rest = parser.parse_known_args()
     ARGS.tool = os.path.abspath(ARGS.tool)
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    tests = ShippedToolTest if ARGS.shipped else ToolTest
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2,
+                  defaultTest=[tests.__name__])
 
 
 if __name__ == "__main__":

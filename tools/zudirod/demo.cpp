@@ -317,7 +317,7 @@ int runDemo(const std::vector<std::string>& arguments) {
     } else {
       const std::string message = arguments[i] == "--out"
                                       ? "--out needs a file name"
-                                      : "unknown argument '" + arguments[i] + "'";
+                                      : "unknown argument '" + escapeText(arguments[i]) + "'";
       std::fprintf(stderr, "%s: %s\nTry 'zudirod demo --help'.\n", kWho, message.c_str());
       return kExitUsage;
     }
@@ -330,7 +330,10 @@ int runDemo(const std::vector<std::string>& arguments) {
   stepUnload(report);
 
   if (!report.allPassed()) {
-    report.conclude("demo: " + std::to_string(report.failures()) + " check(s) FAILED");
+    const std::string failed = std::to_string(report.failures()) + " check(s) FAILED";
+    report.conclude("demo: " + failed);
+    std::fprintf(stderr, "%s: %s, the first in %s\n", kWho, failed.c_str(),
+                 report.firstFailure().c_str());
     return finishOutput(out, kWho, kExitStepFailed);
   }
   if (!saved) {

@@ -17,7 +17,9 @@ void tDemoReport::say(const std::string& text, int depth) {
 }
 
 bool tDemoReport::check(bool passed, const std::string& what) {
-  if (!passed) ++failures_;
+  if (!passed && failures_++ == 0) {
+    firstFailure_ = "step " + std::to_string(step_) + ": " + what;
+  }
   say((passed ? "ok: " : "FAILED: ") + what);
   return passed;
 }

@@ -26,12 +26,15 @@ class tDemoReport {
 
   bool allPassed() const { return failures_ == 0; }
   u32 failures() const { return failures_; }
+  // What the first check that failed checked, and in which step.
+  const std::string& firstFailure() const { return firstFailure_; }
 
  private:
   u32 stepCount_;
   tOutput& out_;
   u32 step_ = 0;
   u32 failures_ = 0;
+  std::string firstFailure_;
 };
 
 }  // namespace zudirodTool

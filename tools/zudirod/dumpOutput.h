@@ -33,7 +33,8 @@ class tOutput {
 
   void put(std::string_view text) {
     if (text.size() <= kBufferSize - used_) {
-      std::memcpy(buffer_.get() + used_, text.data(), text.size());
+      // An empty view may have no data at all.
+      if (!text.empty()) std::memcpy(buffer_.get() + used_, text.data(), text.size());
       used_ += text.size();
     } else {
       putLong(text);

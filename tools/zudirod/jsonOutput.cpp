@@ -59,8 +59,26 @@ void tJsonSink::putNumber(std::string_view name, u32 number) {
   out_.putDecimal(std::uint64_t{number});
 }
 
-void tJsonSink::beginStream(u32 size, u32 /*topLevelValues*/) {
+void tJsonSink::beginInputs() {
   open('{', false);
+  startEntry("inputs");
+  open('[', false);
+}
+
+void tJsonSink::endInputs() {
+  close();
+  close();
+  out_.put('\n');
+}
+
+void tJsonSink::beginStream(u32 size, u32 /*topLevelValues*/) {
+  startEntry("");
+  open('{', false);
+  if (!nextInput_.empty()) {
+    startEntry("input");
+    putQuoted(out_, nextInput_);
+    nextInput_ = {};
+  }
   putNumber("size", size);
   startEntry("values");
   open('[', true);
@@ -69,7 +87,7 @@ void tJsonSink::beginStream(u32 size, u32 /*topLevelValues*/) {
 void tJsonSink::endStream() {
   close();
   close();
-  out_.put('\n');
+  if (frames_.empty()) out_.put('\n');
 }
 
 void tJsonSink::beginObject(std::string_view name, std::string_view className, u32 offset, u32 end,

@@ -3,6 +3,8 @@
 //
 //   {"size": <bytes>, "values": [<value>, ...]}
 //
+// or, for several inputs, {"inputs": [{"input": <name>, "size", "values"}, ...]}.
+//
 // An object is {"type": "object", "class", "known", "offset", "end", then "fields": {...} when
 // its class is known, or "values": [...] with its raw values}. A raw value is {"type", "offset",
 // "value"}. Fields of known classes are plain JSON values: numbers, strings (wide strings, and
@@ -45,6 +47,12 @@ class tJsonSink : public tDumpSink {
 
   explicit tJsonSink(tOutput& out) : out_(out) {}
 
+  // Around the streams of several inputs: each stream is an element of "inputs", with the name
+  // nameNextStream gave it.
+  void beginInputs();
+  void endInputs();
+  void nameNextStream(std::string_view input) { nextInput_ = input; }
+
   void beginStream(u32 size, u32 topLevelValues) override;
   void endStream() override;
   void beginObject(std::string_view name, std::string_view className, u32 offset, u32 end,
@@ -79,6 +87,7 @@ class tJsonSink : public tDumpSink {
 
   tOutput& out_;
   std::vector<tFrame> frames_;  // as deep as the nesting
+  std::string_view nextInput_;  // the name of the next stream, if any
 };
 
 }  // namespace zudirodTool

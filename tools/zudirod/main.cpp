@@ -8,8 +8,10 @@
 #include "dump.h"
 #include "exitCodes.h"
 #include "fileBytes.h"
+#include "qel/version.h"
 #include "standardOutput.h"
 #include "valueText.h"
+#include "version.h"
 
 #if defined(ZUDIROD_TEST_CONTROL)
 #include "demo.h"
@@ -19,8 +21,11 @@ namespace {
 
 using namespace zudirodTool;
 
+const char* const kWho = "zudirod";
+
 const char* const kToolHelp =
     "Usage: zudirod <command> [options]\n"
+    "       zudirod --version\n"
     "\n"
     "The status-description component zudirod from the command line.\n"
     "\n"
@@ -30,28 +35,53 @@ const char* const kToolHelp =
     "                           step: load, record, write, read back, compare, copy, clone,\n"
     "                           destroy, unload\n"
 #endif
-    "  dump [FILE|-] [--json]   print a stream written by the object broker\n"
+    "  dump [options] [--] [FILE...]\n"
+    "                           print streams written by the object broker\n"
     "\n"
-    "'zudirod <command> --help' describes a command.\n"
+    "'zudirod <command> --help' describes a command. '--version' prints the version of the\n"
+    "component the tool runs with.\n"
     "\n";
+
+// The version of the library the tool runs with: the one it was built against, unless another
+// stands in its place.
+int printVersion() {
+  i32 status = 0;
+  char version[kSSVersionTextSize];
+  nVELDRA100::getCurrentVersion(status).toString(version);
+  tFileOutput out(stdout, "standard output");
+  out.put("zudirod ");
+  out.put(version);
+  out.put('\n');
+  return finishOutput(out, kWho, kExitOk);
+}
+
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\nTry 'zudirod --help'.\n", kWho, message.c_str());
+  return kExitUsage;
+}
 
 int runCommand(const std::vector<std::string>& arguments) {
   if (arguments.empty()) {
-    std::fprintf(stderr, "%s%s", kToolHelp, kExitCodesHelp);
+    std::fprintf(stderr, "%s: no command given\n%s%s", kWho, kToolHelp, kExitCodesHelp);
     return kExitUsage;
   }
   const std::string& command = arguments[0];
   const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
   if (command == "-h" || command == "--help" || command == "help") {
-    return printHelp("zudirod", kToolHelp);
+    return printHelp(kWho, kToolHelp);
   }
+  if (command == "--version") return printVersion();
+  if (command == "dump") return runDump(rest);
 #if defined(ZUDIROD_TEST_CONTROL)
   if (command == "demo") return runDemo(rest);
+#else
+  if (command == "demo") {
+    return usageError(
+        "the command 'demo' is not in this build: it watches the module through the libraries' "
+        "test control, which only the development builds carry");
+  }
 #endif
-  if (command == "dump") return runDump(rest);
-  std::fprintf(stderr, "zudirod: unknown command '%s'\nTry 'zudirod --help'.\n",
-               escapeText(command).c_str());
-  return kExitUsage;
+  return usageError("unknown command '" + escapeText(command) + "'");
 }
 
 }  // namespace

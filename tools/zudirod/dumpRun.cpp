@@ -1,0 +1,94 @@
+#include "dumpRun.h"
+
+#include <cstdio>
+
+#include "exitCodes.h"
+#include "standardOutput.h"
+#include "valueText.h"
+
+namespace zudirodTool {
+
+namespace {
+
+const char* const kWho = "zudirod dump";
+
+// The name of an input in headings and messages.
+std::string shownName(const std::string& path) {
+  return path == "-" ? "standard input" : escapeText(path);
+}
+
+}  // namespace
+
+tDumpRun::tDumpRun(const tDumpOptions& options)
+    : options_(options),
+      several_(options.paths.size() > 1),
+      out_(stdout, "standard output"),
+      text_(out_),
+      json_(out_) {}
+
+int tDumpRun::run() {
+  if (options_.json && several_) json_.beginInputs();
+  int exitCode = kExitOk;
+  for (const std::string& path : options_.paths) {
+    const int code = dumpInput(path);
+    if (out_.failed()) return finishOutput(out_, kWho, kExitIo, stoppedAt_);
+    if (exitCode == kExitOk) exitCode = code;
+  }
+  if (options_.json && several_) json_.endInputs();
+  return finishOutput(out_, kWho, exitCode);
+}
+
+void tDumpRun::complain(const std::string& message) const {
+  std::fprintf(stderr, "%s: %s\n", kWho, message.c_str());
+}
+
+int tDumpRun::corrupt(const std::string& path, const tDecodeError& error) const {
+  complain((several_ ? shownName(path) + ": " : std::string()) + "corrupt stream at byte offset " +
+           std::to_string(error.offset) + ": " + error.message);
+  return kExitCorruptInput;
+}
+
+int tDumpRun::dumpInput(const std::string& path) {
+  tInputBytes bytes;
+  std::string message;
+  tDecodeError corruption;
+  tCheckedPrefix checked;
+  switch (readDumpInput(path, bytes, message, corruption, checked)) {
+    case tInputResult::kUnreadable:
+      complain("cannot read " + message);
+      return kExitIo;
+    case tInputResult::kTooLarge:
+      complain(message);
+      return kExitCorruptInput;
+    case tInputResult::kCorrupt:
+      return corrupt(path, corruption);
+    case tInputResult::kRead:
+      break;
+  }
+  return dumpStream(path, bytes, checked);
+}
+
+int tDumpRun::dumpStream(const std::string& path, const tInputBytes& bytes,
+                         tCheckedPrefix checked) {
+  const u32 size = static_cast<u32>(bytes.size());
+  tDecodeError error;
+  if (!checkStream(bytes.data(), size, checked, error)) return corrupt(path, error);
+  if (several_ && options_.json) json_.nameNextStream(path);
+  if (several_ && !options_.json) {
+    out_.put(printedAny_ ? "\n==> " : "==> ");
+    out_.put(shownName(path));
+    out_.put(" <==\n");
+  }
+  printedAny_ = true;
+  tDumpSink& sink = options_.json ? static_cast<tDumpSink&>(json_) : text_;
+  if (writeStream(bytes.data(), size, checked.values, sink, error)) return kExitOk;
+  // The decoding stops at the first write that fails.
+  if (out_.failed()) {
+    stoppedAt_ = "; the dump stopped at byte offset " + std::to_string(error.offset) + " of " +
+                 std::to_string(size) + (several_ ? " of " + shownName(path) : "");
+    return kExitIo;
+  }
+  return corrupt(path, error);
+}
+
+}  // namespace zudirodTool

@@ -1,0 +1,56 @@
+// One `zudirod dump`: its inputs dumped one after the other to standard output, as text or as
+// JSON, each read whole, checked and then written as it is decoded.
+//
+// With more than one input each comes under a heading: in text a line "==> NAME <==" before
+// it (NAME being "standard input" for -), a blank line between two; in JSON the document is
+// {"inputs": [...]}, each input's stream with the member "input" first, its name as given. An
+// input that cannot be read, is too large or is corrupt prints nothing on standard output and
+// one line on standard error that names it (a corrupt one's names it when there are several);
+// the others are dumped all the same, and the exit code is that of the first input that failed.
+// A failed write ends the whole run at once.
+#ifndef ZUDIROD_TOOL_DUMPRUN_H_
+#define ZUDIROD_TOOL_DUMPRUN_H_
+
+#include <string>
+#include <vector>
+
+#include "dumpInput.h"
+#include "dumpOutput.h"
+#include "jsonOutput.h"
+#include "streamDecoder.h"
+#include "textOutput.h"
+
+namespace zudirodTool {
+
+struct tDumpOptions {
+  bool json = false;
+  std::vector<std::string> paths;  // "-" for standard input; never empty
+};
+
+class tDumpRun {
+ public:
+  explicit tDumpRun(const tDumpOptions& options);
+
+  // Dumps every input; returns the exit code.
+  int run();
+
+ private:
+  // Dumps one input; returns its exit code.
+  int dumpInput(const std::string& path);
+  int dumpStream(const std::string& path, const tInputBytes& bytes, tCheckedPrefix checked);
+  // Prints "zudirod dump: <message>" on standard error.
+  void complain(const std::string& message) const;
+  int corrupt(const std::string& path, const tDecodeError& error) const;
+
+  const tDumpOptions& options_;
+  const bool several_;
+  tFileOutput out_;
+  tTextSink text_;
+  tJsonSink json_;
+  bool printedAny_ = false;
+  std::string stoppedAt_;  // where the dump stopped, once a write failed
+};
+
+}  // namespace zudirodTool
+
+#endif  // ZUDIROD_TOOL_DUMPRUN_H_
