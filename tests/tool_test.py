@@ -91,7 +91,7 @@ EXPECTED_VECTORS = {
     "wideStrings": ["input out of range", "channel 3"],
 }
 
-SUCCESS_STATUS = {"code": 0, "codeMeaning": "success", "hasOrigin": 0}
+SUCCESS_STATUS = {"code": 0, "codeMeaning": "success", "codeName": "success", "hasOrigin": 0}
 
 # The dump's output is at most this many times the stream's size, plus MAX_FIXED_OUTPUT bytes
 # (tests/fuzz/fuzz_dump.cpp asserts the same).
@@ -507,6 +507,7 @@ class ToolTest(unittest.TestCase):
         self.assertNotIn("FAILED", output)
         self.assertIn("Stream size: %d bytes" % len(self.stream), output)
         self.assertIn("demo: every step came out as expected", output)
+        self.assertIn("ok: writeObject reported status 0 (success)\n", output)
 
     def test_dump_shows_the_values_the_demo_wrote(self):
         dump = self.dump_json(self.stream)
@@ -650,6 +651,24 @@ class ToolTest(unittest.TestCase):
             self.assertIn("at byte offset %d: " % offset, message)
             self.assertIn(expected, message)
 
+    def test_status_codes_show_their_names(self):
+        # The component's own code, the broker's, and codes that nothing raises.
+        cases = [
+            (-50352, "error", "kStatusContainerFailure", "(error: kStatusContainerFailure)"),
+            (-88404, "error", "kStatusUnknownClass", "(error: kStatusUnknownClass)"),
+            (0, "success", "success", "(success)"),
+            (-7, "error", "unknown error", "(error: unknown error)"),
+            (7, "warning", "unknown warning", "(warning: unknown warning)"),
+        ]
+        for code, kind, name, shown in cases:
+            stream = encode_object(b"nVELDRA100::tConflictingAttributesStatusDescription",
+                                   u32(0) + i32(code) + u32(0))
+            status = self.dump_json(stream)["values"][0]["fields"]["status"]
+            self.assertEqual(status, {"code": code, "codeMeaning": kind, "codeName": name,
+                                      "hasOrigin": 0})
+            self.assertIn("status: code: %d %s, hasOrigin: 0\n" % (code, shown),
+                          text(run(["dump", "-"], stdin=stream).stdout))
+
     def test_control_elements_own_values_by_the_ordering_invariant(self):
         # What an invalid description can hold: an element whose values are missing, one of a
         # data type the component does not produce, and values that no element owns.
@@ -667,7 +686,8 @@ class ToolTest(unittest.TestCase):
         self.assertEqual((short["dataTypeMeaning"], short["values"], short["missing"]),
                          ("u64", [], 1))
         self.assertEqual(fields["unownedI32Values"], [3])
-        self.assertEqual(fields["status"], {"code": -50352, "codeMeaning": "error", "hasOrigin": 1,
+        self.assertEqual(fields["status"], {"code": -50352, "codeMeaning": "error",
+                                            "codeName": "kStatusContainerFailure", "hasOrigin": 1,
                                             "component": "zudirod",
                                             "file": "tGenericStatusDescription", "line": 7})
 

@@ -213,7 +213,7 @@ class tCoverageSink : public tDumpSink {
   void endList() override { closeGroup(); }
   void beginRecord(std::string_view, tLayout) override { open_.push_back({}); }
   void endRecord() override { closeGroup(); }
-  void scalar(std::string_view, const tDecodedValue& value, std::string_view) override {
+  void scalar(std::string_view, const tDecodedValue& value, const tMeaning&) override {
     cover(value.offset, value.end);
   }
 

@@ -2,6 +2,7 @@
 
 #include "controlElements.h"
 #include "kaplo/byte_stream.h"
+#include "statusNames.h"
 #include "streamDecoder.h"
 
 namespace zudirodTool {
@@ -13,11 +14,6 @@ using nKAPLO100::kTagI32;
 using nKAPLO100::kTagU32;
 using nKAPLO100::kTagU64;
 using nKAPLO100::kTagWideString;
-
-const char* codeMeaning(i32 code) {
-  if (code < 0) return "error";
-  return code > 0 ? "warning" : "success";
-}
 
 // The variant values number their data types on their own.
 const char* variantDataTypeName(i32 dataType) {
@@ -92,7 +88,9 @@ bool readStatusRecord(tStreamDecoder& decoder, std::string_view owner) {
   tDecodedValue code;
   tDecodedValue hasOrigin;
   if (!readField(decoder, kTagI32, "code", where, code,
-                 [](const tDecodedValue& value) { return codeMeaning(value.i32Value); }) ||
+                 [](const tDecodedValue& value) {
+                   return tMeaning(statusKind(value.i32Value), statusName(value.i32Value));
+                 }) ||
       !readField(decoder, kTagU32, "hasOrigin", where, hasOrigin)) {
     return false;
   }

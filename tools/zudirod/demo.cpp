@@ -14,6 +14,7 @@
 #include "qel/version.h"
 #include "ssMain.h"
 #include "standardOutput.h"
+#include "statusNames.h"
 #include "tConflictingAttributesStatusDescription.h"
 #include "tDeviceGUIDStatusDescription.h"
 #include "tGenericStatusDescriptionWithF64.h"
@@ -159,7 +160,7 @@ bool stepWrite(tDemoReport& report, tByteStreamWriter& writer, const tConflictin
   report.say(className(generic) + ": bytes " + std::to_string(first) + " to " +
              std::to_string(writer.size()));
   report.say("Stream size: " + std::to_string(writer.size()) + " bytes");
-  report.check(status == 0, "writeObject reported status " + std::to_string(status));
+  report.check(status == 0, "writeObject reported status " + statusWithName(status));
   if (outPath.empty()) return true;
   std::string error;
   if (!writeAllBytes(outPath, writer.data(), writer.size(), error)) {
@@ -188,7 +189,7 @@ bool stepRead(tDemoReport& report, const tByteStreamWriter& writer, tReadBack& r
   read.second = reader.readObject(status);
   read.conflicting = objectCast<tConflicting>(read.first);
   read.generic = objectCast<tGeneric>(read.second);
-  report.check(status == 0, "readObject reported status " + std::to_string(status));
+  report.check(status == 0, "readObject reported status " + statusWithName(status));
   report.check(reader.remaining() == 0, "both objects read, the whole stream consumed");
   if (read.first != nullptr) report.say("first:  " + className(*read.first));
   if (read.second != nullptr) report.say("second: " + className(*read.second));
@@ -234,7 +235,7 @@ std::vector<tObject*> stepClone(tDemoReport& report, const tReadBack& read) {
   const tConflicting* conflicting = objectCast<tConflicting>(conflictingClone);
   const tGeneric* generic = objectCast<tGeneric>(genericClone);
   report.check(status == 0 && conflicting != nullptr && generic != nullptr,
-               "clone made a new object of each class (status " + std::to_string(status) + ")");
+               "clone made a new object of each class (status " + statusWithName(status) + ")");
   if (conflicting != nullptr) {
     const u32 equal = *conflicting == *read.conflicting;
     report.check(equal == 1, "clone of the conflicting attributes == original: " + equality(equal));

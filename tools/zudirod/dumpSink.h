@@ -21,6 +21,18 @@ namespace zudirodTool {
 
 enum class tLayout { kInline, kLines };
 
+// What a scalar's number stands for, if anything: a word ("success", "i32", ...) and, for a
+// status code, the name of its constant ("kStatusStreamTruncated").
+struct tMeaning {
+  tMeaning() = default;
+  // Most meanings are a word alone.
+  tMeaning(const char* word) : word(word) {}
+  tMeaning(std::string_view word, std::string_view name) : word(word), name(name) {}
+
+  std::string_view word;
+  std::string_view name;
+};
+
 class tDumpSink {
  public:
   virtual ~tDumpSink() = default;
@@ -44,9 +56,9 @@ class tDumpSink {
   virtual void endRecord() {}
 
   // A scalar, named unless raw or a list item; `meaning` says what its number stands for, if
-  // anything ("success", "i32", ...).
+  // anything.
   virtual void scalar(std::string_view /*name*/, const tDecodedValue& /*value*/,
-                      std::string_view /*meaning*/) {}
+                      const tMeaning& /*meaning*/) {}
 };
 
 }  // namespace zudirodTool

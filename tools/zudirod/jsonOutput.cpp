@@ -119,8 +119,7 @@ void tJsonSink::beginRecord(std::string_view name, tLayout /*layout*/) {
   open('{', false);
 }
 
-void tJsonSink::scalar(std::string_view name, const tDecodedValue& value,
-                       std::string_view meaning) {
+void tJsonSink::scalar(std::string_view name, const tDecodedValue& value, const tMeaning& meaning) {
   if (frames_.back().raw) {
     startEntry("");
     open('{', false);
@@ -134,9 +133,14 @@ void tJsonSink::scalar(std::string_view name, const tDecodedValue& value,
   }
   startEntry(name);
   putValue(value);
-  if (!meaning.empty() && !frames_.back().array) {
+  if (frames_.back().array) return;
+  if (!meaning.word.empty()) {
     startEntry(name, "Meaning");
-    putQuoted(out_, meaning);
+    putQuoted(out_, meaning.word);
+  }
+  if (!meaning.name.empty()) {
+    startEntry(name, "Name");
+    putQuoted(out_, meaning.name);
   }
 }
 

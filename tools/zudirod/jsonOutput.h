@@ -9,7 +9,8 @@
 // its class is known, or "values": [...] with its raw values}. A raw value is {"type", "offset",
 // "value"}. Fields of known classes are plain JSON values: numbers, strings (wide strings, and
 // GUIDs in registry form), arrays for lists and objects for records; a field whose number has a
-// meaning is followed by "<field>Meaning". A u64 of the stream is a string of its decimal digits,
+// meaning is followed by "<field>Meaning", and a status code by "<field>Name" too, the name of its
+// constant. A u64 of the stream is a string of its decimal digits,
 // as the common JSON mappings of binary formats write 64-bit integers: a reader that takes every
 // number as a double (JavaScript, jq) would round 18446744073709551615 to 18446744073709552000.
 // Counts the dump derives ("missing", at most 2^32) stay numbers. An f64 that JSON cannot hold
@@ -62,7 +63,7 @@ class tJsonSink : public tDumpSink {
   void endList() override { close(); }
   void beginRecord(std::string_view name, tLayout layout) override;
   void endRecord() override { close(); }
-  void scalar(std::string_view name, const tDecodedValue& value, std::string_view meaning) override;
+  void scalar(std::string_view name, const tDecodedValue& value, const tMeaning& meaning) override;
   bool stopped() const override { return out_.failed(); }
 
  private:

@@ -129,8 +129,7 @@ void tTextSink::beginRecord(std::string_view name, tLayout layout) {
   }
 }
 
-void tTextSink::scalar(std::string_view name, const tDecodedValue& value,
-                       std::string_view meaning) {
+void tTextSink::scalar(std::string_view name, const tDecodedValue& value, const tMeaning& meaning) {
   if (top().inline_) {
     separate(name);
     putScalar(out_, value);
@@ -150,9 +149,13 @@ void tTextSink::scalar(std::string_view name, const tDecodedValue& value,
       out_.put(')');
     }
   }
-  if (!meaning.empty()) {
+  if (!meaning.word.empty()) {
     out_.put(" (");
-    out_.put(meaning);
+    out_.put(meaning.word);
+    if (!meaning.name.empty() && meaning.name != meaning.word) {
+      out_.put(": ");
+      out_.put(meaning.name);
+    }
     out_.put(')');
   }
   if (!top().inline_) out_.put('\n');

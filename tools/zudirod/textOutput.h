@@ -2,10 +2,11 @@
 // decoder goes.
 //
 // Each object opens with its class name, its offset and size; its fields follow, indented, as
-// "name: value". Lists of plain values and records of plain values fit on one line; anything
-// holding an object or a record is spread over lines, its items numbered [i]. The raw values of
-// an object whose class is not known are shown with their kind and offset. Class names are
-// escaped (escapeText, valueText.h), wide strings quoted.
+// "name: value", a number that means something followed by its meaning in parentheses ("(i32)",
+// "(error: kStatusStreamTruncated)"). Lists of plain values and records of plain values fit on one
+// line; anything holding an object or a record is spread over lines, its items numbered [i]. The
+// raw values of an object whose class is not known are shown with their kind and offset. Class
+// names are escaped (escapeText, valueText.h), wide strings quoted.
 #ifndef ZUDIROD_TOOL_TEXTOUTPUT_H_
 #define ZUDIROD_TOOL_TEXTOUTPUT_H_
 
@@ -31,7 +32,7 @@ class tTextSink : public tDumpSink {
   void endList() override { end(); }
   void beginRecord(std::string_view name, tLayout layout) override;
   void endRecord() override { end(); }
-  void scalar(std::string_view name, const tDecodedValue& value, std::string_view meaning) override;
+  void scalar(std::string_view name, const tDecodedValue& value, const tMeaning& meaning) override;
   bool stopped() const override { return out_.failed(); }
 
  private:
