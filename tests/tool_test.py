@@ -427,6 +427,8 @@ class ToolTest(unittest.TestCase):
             ([], b"", 2, r"zudirod: no command given"),
             (["frobnicate"], b"", 2, r"zudirod: unknown command 'frobnicate'"),
             (["dump", "--bogus"], b"", 2, r"zudirod dump: unknown option '--bogus'"),
+            (["dump", "--offsets", "--json"], b"", 2,
+             r"zudirod dump: --offsets shows the text output; it does not go with --json"),
             (["demo", "--out"], b"", 2, r"zudirod demo: --out needs a file name"),
             (["demo", "extra"], b"", 2, r"zudirod demo: unknown argument 'extra'"),
             (["dump", "missing.bin"], b"", 3, r"zudirod dump: cannot read missing\.bin: \S"),
@@ -559,6 +561,87 @@ class ToolTest(unittest.TestCase):
                          "status: code: 0 (success), hasOrigin: 0"):
             self.assertIn(expected, output)
 
+    def test_offsets_name_where_each_field_starts(self):
+        result = run(["dump", "--offsets", "-"], stdin=self.stream)
+        self.assertEqual(result.returncode, 0, text(result.stderr))
+        lines = text(result.stdout).splitlines()
+        self.assertEqual(lines[0], "stream of %d bytes, 2 top-level values" % len(self.stream))
+        # Every line names the offset of what it shows, which the stream's bytes there bear out:
+        # an object's begin tag and class name, a list's count, an integer's tag and value. The
+        # values an element owns are listed where they lie in their vector.
+        checked = {"object": 0, "list": 0, "owned": 0, "number": 0}
+        for number, line in enumerate(lines[1:], 1):
+            found = re.fullmatch(r"( {0,9}\d+| {10})  ( *)(.*)", line)
+            self.assertTrue(found, line)
+            offset, shown = found.group(1).strip(), found.group(3)
+            self.assertTrue(offset, line)
+            at = int(offset)
+            thing = re.fullmatch(r"(?:\[\d+\]|\w+:) object (\S+) \(offset (\d+), \d+ bytes\)", shown)
+            if thing:
+                name = thing.group(1).encode()
+                self.assertEqual(int(thing.group(2)), at, line)
+                self.assertEqual(self.stream[at:at + 5 + len(name)],
+                                 b"\x06" + struct.pack("<I", len(name)) + name, line)
+                checked["object"] += 1
+                continue
+            thing = re.fullmatch(r"(\w+) \((\d+)\):?", shown)
+            if thing and thing.group(1) == "values":
+                self.assertEqual(lines[number + 1][:10], line[:10], line)
+                checked["owned"] += 1
+                continue
+            if thing:
+                self.assertEqual(self.stream[at:at + 5], u32(int(thing.group(2))), line)
+                checked["list"] += 1
+                continue
+            thing = re.fullmatch(r"(?:\[\d+\]|\w+:) (-?\d+)(?: \(.*\))?", shown)
+            if thing:
+                value = int(thing.group(1))
+                forms = [encode(value) for encode, low, high in
+                         ((i32, -(1 << 31), 1 << 31), (u32, 0, 1 << 32), (u64, 0, 1 << 64))
+                         if low <= value < high]
+                self.assertTrue(any(self.stream[at:at + len(form)] == form for form in forms),
+                                line)
+                checked["number"] += 1
+        # Both objects with their value objects, every list, and the numbers among the fields.
+        self.assertEqual(checked["object"], 7)
+        self.assertEqual(checked["list"], 6 + 1 + 1)
+        self.assertEqual(checked["owned"], 10)
+        self.assertGreater(checked["number"], 60)
+
+    def test_offsets_show_a_corrupt_stream_to_its_last_byte(self):
+        for length in (100, 300, 500, len(self.stream) - 1):
+            cut = self.stream[:length]
+            plain = run(["dump", "-"], stdin=cut)
+            result = run(["dump", "--offsets", "-"], stdin=cut)
+            # It fails as the dump without offsets does, and says so alike.
+            self.assertEqual((result.returncode, result.stderr), (1, plain.stderr), length)
+            message = re.fullmatch(r"zudirod dump: corrupt stream at byte offset (\d+): (.*)\n",
+                                   text(result.stderr))
+            self.assertTrue(message, text(result.stderr))
+            failed = int(message.group(1))
+            lines = text(result.stdout).splitlines()
+            self.assertEqual(lines[0], "stream of %d bytes, corrupt at byte offset %d"
+                             % (length, failed))
+            why = lines.index("%10d  cannot decode from here: %s" % (failed, message.group(2)))
+            # What decodes before the failure is shown, each line at an offset before it.
+            self.assertGreater(why, 5, length)
+            for line in lines[1:why]:
+                self.assertLess(int(line[:10]), failed, line)
+            # Then every byte from the failure on, 16 a line, in hexadecimal and as ASCII.
+            shown = b""
+            for number, line in enumerate(lines[why + 1:]):
+                found = re.fullmatch(r"( *\d+)  ((?:[0-9A-F]{2} |   ){8} (?:[0-9A-F]{2} |   ){8}) "
+                                     r"\|([ -~]*)\|", line)
+                self.assertTrue(found, line)
+                self.assertEqual(int(found.group(1)), failed + 16 * number, line)
+                piece = bytes.fromhex(found.group(2))
+                self.assertEqual(found.group(3), "".join(
+                    chr(byte) if 0x20 <= byte < 0x7F else "." for byte in piece))
+                shown += piece
+            self.assertEqual(shown, cut[failed:], length)
+        self.assertIn("%10d        attributeID: 4432" % 61,
+                      text(run(["dump", "--offsets", "-"], stdin=self.stream[:100]).stdout))
+
     def test_pipe_input_dumps_as_a_file_does(self):
         # Several reads, and the checks of the bytes so far at 64, 128 and 256 KiB.
         stream = self.stream * ((300 << 10) // len(self.stream))
@@ -588,7 +671,7 @@ class ToolTest(unittest.TestCase):
         ]
         for name, body, count in cases:
             stream = nested_stream(body)
-            for arguments in (["dump", "-"], ["dump", "-", "--json"]):
+            for arguments in (["dump", "-"], ["dump", "-", "--offsets"], ["dump", "-", "--json"]):
                 result = run(arguments, stdin=stream)
                 self.assertEqual(result.returncode, 0, text(result.stderr))
                 self.assertLessEqual(len(result.stdout),

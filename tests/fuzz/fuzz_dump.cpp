@@ -4,11 +4,14 @@
 // that every known form meets arbitrary bytes without the fuzzer having to find the names.
 //
 // Beyond "no crash":
-// - a refused stream's error offset lies inside the stream;
+// - a refused stream's error offset lies inside the stream, and with offsets the dump shows it
+//   as far as it decodes, then where and why the decoding stops as the check said, then exactly
+//   the bytes from there to the end;
 // - an accepted stream writes out as the check accepted it, its top-level values cover it
 //   exactly, and the raw values of every object of an unknown class cover its body exactly;
-// - the JSON is one strictly valid document, ASCII only, without duplicate keys; the text is
-//   printable ASCII lines; neither is more than kMaxGrowth times the stream's size;
+// - the JSON is one strictly valid document, ASCII only, without duplicate keys; the text, with
+//   offsets or without, is printable ASCII lines, with offsets each starting with a blank column
+//   or an offset inside the stream; none is more than kMaxGrowth times the stream's size;
 // - whatever the broker's readObject accepts as an object, the dump accepts as one object of
 //   the same extent, with named fields exactly when the broker made it as one of the
 //   component's classes.
@@ -209,9 +212,9 @@ class tCoverageSink : public tDumpSink {
     if (open_.back().raw) FUZZ_CHECK(open_.back().next + 1 == open_.back().end);
     open_.pop_back();
   }
-  void beginList(std::string_view, std::uint64_t, tLayout) override { open_.push_back({}); }
+  void beginList(std::string_view, std::uint64_t, tLayout, u32) override { open_.push_back({}); }
   void endList() override { closeGroup(); }
-  void beginRecord(std::string_view, tLayout) override { open_.push_back({}); }
+  void beginRecord(std::string_view, tLayout, u32) override { open_.push_back({}); }
   void endRecord() override { closeGroup(); }
   void scalar(std::string_view, const tDecodedValue& value, const tMeaning&) override {
     cover(value.offset, value.end);
@@ -256,7 +259,74 @@ void checkOutputSize(const std::string& output, std::size_t streamSize) {
   FUZZ_CHECK(output.size() <= kMaxGrowth * streamSize + kMaxFixedOutput);
 }
 
-// Dumps `stream` all three ways; returns whether the dump accepts it, with its number of
+// The lines of the text with offsets after its first, each split into its offset column and
+// the rest: the offset is kNoOffset for a blank column, and every offset shown lies within the
+// stream's `size` bytes (at `size` only where a corrupt stream's decoding stops at its end).
+struct tOffsetLine {
+  u32 offset;
+  std::string_view text;
+};
+std::vector<tOffsetLine> offsetLines(const std::string& output, u32 size) {
+  constexpr std::size_t kColumn = tTextSink::kOffsetColumns;
+  std::vector<tOffsetLine> lines;
+  std::string_view rest(output);
+  FUZZ_CHECK(!rest.empty() && rest.back() == '\n');
+  rest.remove_suffix(1);
+  std::size_t end = rest.find('\n');
+  while (end != std::string_view::npos) {
+    rest.remove_prefix(end + 1);
+    end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    FUZZ_CHECK(line.size() > kColumn + 2 && line.substr(kColumn, 2) == "  ");
+    const std::size_t digits = line.find_first_not_of(' ');
+    std::uint64_t offset = kNoOffset;
+    if (digits < kColumn) {
+      offset = 0;
+      for (std::size_t i = digits; i < kColumn; ++i) {
+        FUZZ_CHECK(line[i] >= '0' && line[i] <= '9');
+        offset = offset * 10 + static_cast<unsigned>(line[i] - '0');
+      }
+      FUZZ_CHECK(offset <= size);
+    }
+    lines.push_back({static_cast<u32>(offset), line.substr(kColumn + 2)});
+  }
+  return lines;
+}
+
+unsigned hexDigit(char c) {
+  FUZZ_CHECK((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'));
+  return c <= '9' ? static_cast<unsigned>(c - '0') : static_cast<unsigned>(c - 'A' + 10);
+}
+
+// A corrupt stream with offsets: shown as far as it decodes, then the line that says why its
+// decoding stops where `error` says, then exactly the bytes from there to the end, 16 a line.
+void checkCorruptWithOffsets(const tBytes& stream, const tDecodeError& error) {
+  const u32 size = static_cast<u32>(stream.size());
+  tStringOutput out;
+  tTextSink text(out, true);
+  tDecodeError stoppedAt;
+  FUZZ_CHECK(writeCorruptStream(stream.data(), size, error, text, stoppedAt));
+  FUZZ_CHECK(isAsciiText(out.text(), true));
+  checkOutputSize(out.text(), stream.size());
+  const std::vector<tOffsetLine> lines = offsetLines(out.text(), size);
+  const std::string why = "cannot decode from here: " + error.message;
+  std::size_t at = 0;
+  while (at < lines.size() && lines[at].text != why) ++at;
+  FUZZ_CHECK(at < lines.size() && lines[at].offset == error.offset);
+  u32 next = error.offset;
+  for (++at; at < lines.size(); ++at) {
+    FUZZ_CHECK(lines[at].offset == next && next < size);
+    const std::string_view hex = lines[at].text;
+    for (std::size_t i = 0; i < 16 && next < size; ++i, ++next) {
+      const std::size_t column = 3 * i + (i >= 8 ? 1 : 0);
+      FUZZ_CHECK(hex.size() > column + 1);
+      FUZZ_CHECK(hexDigit(hex[column]) * 16 + hexDigit(hex[column + 1]) == stream[next]);
+    }
+  }
+  FUZZ_CHECK(next == size);
+}
+
+// Dumps `stream` every way; returns whether the dump accepts it, with its number of
 // top-level values and whether the last of them is an object with named fields.
 bool checkDump(const tBytes& stream, u32& values, bool& lastKnown) {
   const u32 size = static_cast<u32>(stream.size());
@@ -264,6 +334,7 @@ bool checkDump(const tBytes& stream, u32& values, bool& lastKnown) {
   if (!checkStream(stream.data(), size, values, error)) {
     FUZZ_CHECK(error.offset <= size && (error.cutShort || error.offset < size));
     FUZZ_CHECK(!error.message.empty());
+    checkCorruptWithOffsets(stream, error);
     return false;
   }
   tCoverageSink coverage;
@@ -275,6 +346,15 @@ bool checkDump(const tBytes& stream, u32& values, bool& lastKnown) {
   FUZZ_CHECK(writeStream(stream.data(), size, values, text, error));
   FUZZ_CHECK(isAsciiText(textOut.text(), true));
   checkOutputSize(textOut.text(), stream.size());
+
+  tStringOutput offsetsOut;
+  tTextSink offsets(offsetsOut, true);
+  FUZZ_CHECK(writeStream(stream.data(), size, values, offsets, error));
+  FUZZ_CHECK(isAsciiText(offsetsOut.text(), true));
+  checkOutputSize(offsetsOut.text(), stream.size());
+  for (const tOffsetLine& line : offsetLines(offsetsOut.text(), size)) {
+    FUZZ_CHECK(line.offset == kNoOffset || line.offset < size);
+  }
 
   tStringOutput jsonOut;
   tJsonSink json(jsonOut);

@@ -54,7 +54,7 @@ bool readList(tStreamDecoder& decoder, const char* name, std::string_view owner,
   if (!decoder.cursor().readScalar(kTagU32, countWhat, countValue)) return false;
   if (count != nullptr) *count = countValue.u32Value;
   if (firstItem != nullptr) *firstItem = countValue.end;
-  decoder.sink().beginList(name, countValue.u32Value, layout);
+  decoder.sink().beginList(name, countValue.u32Value, layout, countValue.offset);
   tExpected item = fieldOf(name, owner);
   for (u32 i = 0; i < countValue.u32Value; ++i) {
     item.index = i;
@@ -84,7 +84,7 @@ bool readVector(tStreamDecoder& decoder, std::string_view owner, tValueVectors& 
 
 bool readStatusRecord(tStreamDecoder& decoder, std::string_view owner) {
   const tExpected where = fieldOf("the status record", owner);
-  decoder.sink().beginRecord("status", tLayout::kInline);
+  decoder.sink().beginRecord("status", tLayout::kInline, decoder.cursor().position());
   tDecodedValue code;
   tDecodedValue hasOrigin;
   if (!readField(decoder, kTagI32, "code", where, code,
@@ -109,7 +109,7 @@ bool readStatusRecord(tStreamDecoder& decoder, std::string_view owner) {
 }
 
 bool readControlElement(tStreamDecoder& decoder, tValueVectors& vectors, const tExpected& where) {
-  decoder.sink().beginRecord("", tLayout::kInline);
+  decoder.sink().beginRecord("", tLayout::kInline, decoder.cursor().position());
   tDecodedValue usage;
   tDecodedValue dataType;
   tDecodedValue count;
@@ -163,7 +163,7 @@ bool readConflictingEntry(tStreamDecoder& decoder, const tExpected& where) {
   }
   // Any flag but 1 is an absent value, with no object after it.
   const bool hasValue = present.u32Value == 1;
-  decoder.sink().beginRecord("", hasValue ? tLayout::kLines : tLayout::kInline);
+  decoder.sink().beginRecord("", hasValue ? tLayout::kLines : tLayout::kInline, attributeID.offset);
   decoder.sink().scalar("attributeID", attributeID, "");
   decoder.sink().scalar("present", present, "");
   tExpected valueWhat = where;

@@ -117,7 +117,9 @@ void tValueVectors::giveOwnedValues(i32 dataType, u32 count, tDumpSink& sink) {
     --values;
   }
   if (dataType != nVELDRA100::kDataTypeAttributeName || values > 0) {
-    sink.beginList("values", values, tLayout::kInline);
+    // The values an element owns lie in its vector, where the first of them starts.
+    sink.beginList("values", values, tLayout::kInline,
+                   values > 0 ? vector->next.position() : kNoOffset);
     for (u32 i = 0; i < values && !sink.stopped(); ++i) {
       vector->next.readKind(vector->kind, tExpected(), value);
       sink.scalar("", value, "");
@@ -133,7 +135,7 @@ void tValueVectors::giveUnownedValues(tDumpSink& sink) {
   for (u32 i = 0; i < count_; ++i) {
     tVector& vector = vectors_[i];
     if (vector.left == 0) continue;
-    sink.beginList(unownedName(vector.name), vector.left, tLayout::kInline);
+    sink.beginList(unownedName(vector.name), vector.left, tLayout::kInline, vector.next.position());
     for (; vector.left > 0 && !sink.stopped(); --vector.left) {
       vector.next.readKind(vector.kind, tExpected(), value);
       sink.scalar("", value, "");

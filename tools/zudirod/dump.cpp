@@ -24,11 +24,16 @@ const char* const kDumpHelp =
     "\n"
     "Options:\n"
     "  --json      print the same content as one JSON document\n"
+    "  --offsets   start each line with the byte offset in the stream of what it shows, each\n"
+    "              field, list item and record on a line of its own; show a corrupt stream as\n"
+    "              far as it decodes, then why it stops and its bytes from there on, in\n"
+    "              hexadecimal and as ASCII (text only)\n"
     "  -h, --help  print this help\n"
     "\n"
     "Each stream is checked whole before anything of it is printed: a corrupt or truncated\n"
-    "stream prints nothing on standard output and a message on standard error that names the\n"
-    "byte offset and what was expected there; the other inputs are dumped all the same, and the\n"
+    "stream prints nothing on standard output (but with --offsets) and a message on standard\n"
+    "error that names the byte offset and what was expected there; the other inputs are dumped all "
+    "the same, and the\n"
     "exit code is that of the first input that failed. An input larger than any broker stream\n"
     "(4294967295 bytes) is refused as well, before it is read or as soon as that much has\n"
     "arrived. Class names and other outside text are escaped: a backslash doubled, bytes\n"
@@ -61,9 +66,14 @@ int runDump(const std::vector<std::string>& arguments) {
       return printHelp(kWho, kDumpHelp);
     } else if (argument == "--json") {
       options.json = true;
+    } else if (argument == "--offsets") {
+      options.offsets = true;
     } else {
       return usageError("unknown option '" + escapeText(argument) + "'");
     }
+  }
+  if (options.json && options.offsets) {
+    return usageError("--offsets shows the text output; it does not go with --json");
   }
   if (options.paths.empty()) options.paths.emplace_back("-");
   return tDumpRun(options).run();

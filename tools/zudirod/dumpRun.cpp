@@ -23,7 +23,7 @@ tDumpRun::tDumpRun(const tDumpOptions& options)
     : options_(options),
       several_(options.paths.size() > 1),
       out_(stdout, "standard output"),
-      text_(out_),
+      text_(out_, options.offsets),
       json_(out_) {}
 
 int tDumpRun::run() {
@@ -61,18 +61,14 @@ int tDumpRun::dumpInput(const std::string& path) {
       complain(message);
       return kExitCorruptInput;
     case tInputResult::kCorrupt:
-      return corrupt(path, corruption);
+      return dumpCorrupt(path, bytes, corruption);
     case tInputResult::kRead:
       break;
   }
   return dumpStream(path, bytes, checked);
 }
 
-int tDumpRun::dumpStream(const std::string& path, const tInputBytes& bytes,
-                         tCheckedPrefix checked) {
-  const u32 size = static_cast<u32>(bytes.size());
-  tDecodeError error;
-  if (!checkStream(bytes.data(), size, checked, error)) return corrupt(path, error);
+void tDumpRun::putHeading(const std::string& path) {
   if (several_ && options_.json) json_.nameNextStream(path);
   if (several_ && !options_.json) {
     out_.put(printedAny_ ? "\n==> " : "==> ");
@@ -80,6 +76,28 @@ int tDumpRun::dumpStream(const std::string& path, const tInputBytes& bytes,
     out_.put(" <==\n");
   }
   printedAny_ = true;
+}
+
+int tDumpRun::dumpCorrupt(const std::string& path, const tInputBytes& bytes,
+                          const tDecodeError& found) {
+  if (!options_.offsets) return corrupt(path, found);
+  putHeading(path);
+  tDecodeError error;
+  const u32 size = static_cast<u32>(bytes.size());
+  if (!writeCorruptStream(bytes.data(), size, found, text_, error) && out_.failed()) {
+    stoppedAt_ = "; the dump stopped at byte offset " + std::to_string(error.offset) + " of " +
+                 std::to_string(size) + (several_ ? " of " + shownName(path) : "");
+    return kExitIo;
+  }
+  return corrupt(path, found);
+}
+
+int tDumpRun::dumpStream(const std::string& path, const tInputBytes& bytes,
+                         tCheckedPrefix checked) {
+  const u32 size = static_cast<u32>(bytes.size());
+  tDecodeError error;
+  if (!checkStream(bytes.data(), size, checked, error)) return dumpCorrupt(path, bytes, error);
+  putHeading(path);
   tDumpSink& sink = options_.json ? static_cast<tDumpSink&>(json_) : text_;
   if (writeStream(bytes.data(), size, checked.values, sink, error)) return kExitOk;
   // The decoding stops at the first write that fails.

@@ -8,6 +8,9 @@
 // one line on standard error that names it (a corrupt one's names it when there are several);
 // the others are dumped all the same, and the exit code is that of the first input that failed.
 // A failed write ends the whole run at once.
+//
+// With offsets a corrupt stream is shown as far as it decodes, and its bytes from there on, up to
+// where the reading stopped (textOutput.h), beside the line on standard error; it still fails.
 #ifndef ZUDIROD_TOOL_DUMPRUN_H_
 #define ZUDIROD_TOOL_DUMPRUN_H_
 
@@ -24,6 +27,7 @@ namespace zudirodTool {
 
 struct tDumpOptions {
   bool json = false;
+  bool offsets = false;            // text with offsets; shows what corrupt streams hold too
   std::vector<std::string> paths;  // "-" for standard input; never empty
 };
 
@@ -38,6 +42,10 @@ class tDumpRun {
   // Dumps one input; returns its exit code.
   int dumpInput(const std::string& path);
   int dumpStream(const std::string& path, const tInputBytes& bytes, tCheckedPrefix checked);
+  // With offsets, shows as much of a stream as decodes before `found`; returns its exit code.
+  int dumpCorrupt(const std::string& path, const tInputBytes& bytes, const tDecodeError& found);
+  // The heading of the input `path`, when there are several.
+  void putHeading(const std::string& path);
   // Prints "zudirod dump: <message>" on standard error.
   void complain(const std::string& message) const;
   int corrupt(const std::string& path, const tDecodeError& error) const;

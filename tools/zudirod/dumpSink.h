@@ -4,7 +4,9 @@
 // A stream is its top-level values. An object of a known class holds named fields (scalars,
 // lists and records); an object of any other class, and the top of the stream, hold raw values
 // (scalars and objects, unnamed). Lists and records say whether they fit on one line (kInline:
-// scalars, or lists of scalars inside a record) or spread over lines (kLines).
+// scalars, or lists of scalars inside a record) or spread over lines (kLines), and where in the
+// stream they start. A corrupt stream, which only the dump with offsets shows, opens with
+// beginCorruptStream, and the bytes from where its decoding stopped to its end come last.
 //
 // tDumpSink itself ignores everything, for decoding that only checks a stream. A sink whose
 // output has failed says so by stopped(); the decoder then stops at the next value.
@@ -14,12 +16,18 @@
 #include <cstdint>
 #include <string_view>
 
+#include "byteCursor.h"
 #include "decodedValue.h"
 #include "qel/types.h"
 
 namespace zudirodTool {
 
 enum class tLayout { kInline, kLines };
+
+// The offset of something that has none in the stream, such as a list the decoder derives, and
+// the end of an object whose end tag is not there. No stream has a byte there: the last byte of
+// the longest is at kNoOffset - 1.
+constexpr u32 kNoOffset = UINT32_MAX;
 
 // What a scalar's number stands for, if anything: a word ("success", "i32", ...) and, for a
 // status code, the name of its constant ("kStatusStreamTruncated").
@@ -41,18 +49,27 @@ class tDumpSink {
   virtual bool stopped() const { return false; }
 
   virtual void beginStream(u32 /*size*/, u32 /*topLevelValues*/) {}
+  // A stream that does not decode to its end, as `error` says.
+  virtual void beginCorruptStream(u32 /*size*/, const tDecodeError& /*error*/) {}
+  // The bytes from `offset` to `size` of `data`, which do not decode, as `message` says.
+  virtual void undecodable(const u8* /*data*/, u32 /*offset*/, u32 /*size*/,
+                           std::string_view /*message*/) {}
   virtual void endStream() {}
 
-  // An object from `offset` to `end` (one past its end tag), as the field `name` of its parent
-  // (empty for a raw value or a list item). `className` is the stream's bytes, unescaped.
+  // An object from `offset` to `end` (one past its end tag, or kNoOffset when the stream ends
+  // before it), as the field `name` of its parent (empty for a raw value or a list item).
+  // `className` is the stream's bytes, unescaped.
   virtual void beginObject(std::string_view /*name*/, std::string_view /*className*/,
                            u32 /*offset*/, u32 /*end*/, bool /*known*/) {}
   virtual void endObject() {}
 
-  virtual void beginList(std::string_view /*name*/, std::uint64_t /*count*/, tLayout /*layout*/) {}
+  // A list of `count` items whose count is at `offset`.
+  virtual void beginList(std::string_view /*name*/, std::uint64_t /*count*/, tLayout /*layout*/,
+                         u32 /*offset*/) {}
   virtual void endList() {}
 
-  virtual void beginRecord(std::string_view /*name*/, tLayout /*layout*/) {}
+  // A record whose first field is at `offset`.
+  virtual void beginRecord(std::string_view /*name*/, tLayout /*layout*/, u32 /*offset*/) {}
   virtual void endRecord() {}
 
   // A scalar, named unless raw or a list item; `meaning` says what its number stands for, if

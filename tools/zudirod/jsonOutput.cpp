@@ -109,12 +109,13 @@ void tJsonSink::endObject() {
   close();
 }
 
-void tJsonSink::beginList(std::string_view name, std::uint64_t /*count*/, tLayout /*layout*/) {
+void tJsonSink::beginList(std::string_view name, std::uint64_t /*count*/, tLayout /*layout*/,
+                          u32 /*offset*/) {
   startEntry(name);
   open('[', false);
 }
 
-void tJsonSink::beginRecord(std::string_view name, tLayout /*layout*/) {
+void tJsonSink::beginRecord(std::string_view name, tLayout /*layout*/, u32 /*offset*/) {
   startEntry(name);
   open('{', false);
 }

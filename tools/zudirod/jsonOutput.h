@@ -59,9 +59,9 @@ class tJsonSink : public tDumpSink {
   void beginObject(std::string_view name, std::string_view className, u32 offset, u32 end,
                    bool known) override;
   void endObject() override;
-  void beginList(std::string_view name, std::uint64_t count, tLayout layout) override;
+  void beginList(std::string_view name, std::uint64_t count, tLayout layout, u32 offset) override;
   void endList() override { close(); }
-  void beginRecord(std::string_view name, tLayout layout) override;
+  void beginRecord(std::string_view name, tLayout layout, u32 offset) override;
   void endRecord() override { close(); }
   void scalar(std::string_view name, const tDecodedValue& value, const tMeaning& meaning) override;
   bool stopped() const override { return out_.failed(); }

@@ -15,7 +15,7 @@ const char* const kEmptyStream = "expected an object, but the stream is empty";
 
 bool checkStream(const u8* data, u32 size, tCheckedPrefix& checked, tDecodeError& error) {
   tDumpSink ignored;
-  tStreamDecoder decoder(tByteCursor(data, size, checked.end), ignored, false);
+  tStreamDecoder decoder(tByteCursor(data, size, checked.end), ignored, tPass::kCheck);
   bool read = size > 0 || decoder.cursor().fail(0, kEmptyStream, true);
   while (read && !decoder.cursor().atEnd()) {
     read = decoder.readTopLevelValue();
@@ -37,7 +37,7 @@ bool checkStream(const u8* data, u32 size, u32& topLevelValues, tDecodeError& er
 
 bool writeStream(const u8* data, u32 size, u32 topLevelValues, tDumpSink& sink,
                  tDecodeError& error) {
-  tStreamDecoder decoder(tByteCursor(data, size), sink, true);
+  tStreamDecoder decoder(tByteCursor(data, size), sink, tPass::kWrite);
   sink.beginStream(size, topLevelValues);
   u32 count = 0;
   if (!decoder.readValues(count)) {
@@ -49,6 +49,23 @@ bool writeStream(const u8* data, u32 size, u32 topLevelValues, tDumpSink& sink,
   error.offset = size;
   error.message = "the stream changed between its check and its output";
   return false;
+}
+
+bool writeCorruptStream(const u8* data, u32 size, const tDecodeError& found, tDumpSink& sink,
+                        tDecodeError& error) {
+  tStreamDecoder decoder(tByteCursor(data, size), sink, tPass::kWriteCorrupt);
+  sink.beginCorruptStream(size, found);
+  u32 count = 0;
+  if (decoder.readValues(count)) {
+    error.offset = size;
+    error.message = "the stream changed between its check and its output";
+    return false;
+  }
+  error = decoder.error();
+  if (error.offset != found.offset || error.message != found.message) return false;
+  sink.undecodable(data, error.offset, size, error.message);
+  sink.endStream();
+  return true;
 }
 
 bool tStreamDecoder::readValues(u32& count) {
@@ -81,12 +98,17 @@ bool tStreamDecoder::readRawValue(const tExpected& what) {
   return true;
 }
 
+bool tStreamDecoder::measureObject(u32& end) {
+  end = kNoOffset;
+  if (pass_ == tPass::kCheck || cursor_.findObjectEnd(end)) return true;
+  // The objects of a stream that checkStream accepted are whole.
+  return pass_ == tPass::kWriteCorrupt ||
+         cursor_.fail(cursor_.position(), "the stream changed between its check and its output");
+}
+
 bool tStreamDecoder::readObject(std::string_view name, const tExpected& what) {
   u32 end = 0;
-  // Only a stream that checkStream accepted is measured: its objects are whole.
-  if (measureObjects_ && !cursor_.findObjectEnd(end)) {
-    return cursor_.fail(cursor_.position(), "the stream changed between its check and its output");
-  }
+  if (!measureObject(end)) return false;
   std::string_view className;
   u32 offset = 0;
   if (!cursor_.readObjectBegin(what, className, offset)) return false;
@@ -100,7 +122,7 @@ bool tStreamDecoder::readObject(std::string_view name, const tExpected& what) {
   const bool read = body != nullptr ? body(*this, className) : readRawBody(className);
   --depth_;
   if (!read || !cursor_.readObjectEnd(className)) return false;
-  if (measureObjects_ && cursor_.position() != end) {
+  if (end != kNoOffset && cursor_.position() != end) {
     return cursor_.fail(offset, "the object's extent by its tags is not the one it decoded to");
   }
   sink_.endObject();

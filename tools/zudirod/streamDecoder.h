@@ -48,12 +48,23 @@ bool checkStream(const u8* data, u32 size, u32& topLevelValues, tDecodeError& er
 bool writeStream(const u8* data, u32 size, u32 topLevelValues, tDumpSink& sink,
                  tDecodeError& error);
 
+// Decodes `data`, which checkStream refused with `found`, to `sink` as far as it decodes, then
+// tells the sink the bytes from there to the end: the dump with offsets of a corrupt stream. An
+// object whose bytes end before its end tag has the end kNoOffset. Returns false, with `error`,
+// when the decoding stopped anywhere else than where `found` says, as when the sink stopped.
+bool writeCorruptStream(const u8* data, u32 size, const tDecodeError& found, tDumpSink& sink,
+                        tDecodeError& error);
+
+// What a decoding is for: a check, without output, or output of a stream the check accepted,
+// or of one it refused.
+enum class tPass { kCheck, kWrite, kWriteCorrupt };
+
 class tStreamDecoder {
  public:
-  // With `measureObjects` each object's end is found, by stepping over its values, before the
-  // sink hears of the object.
-  tStreamDecoder(const tByteCursor& cursor, tDumpSink& sink, bool measureObjects, u32 depth = 0)
-      : cursor_(cursor), sink_(sink), measureObjects_(measureObjects), depth_(depth) {}
+  // Each pass but kCheck finds each object's end, by stepping over its values, before the sink
+  // hears of the object.
+  tStreamDecoder(const tByteCursor& cursor, tDumpSink& sink, tPass pass)
+      : cursor_(cursor), sink_(sink), pass_(pass) {}
 
   // Decodes values up to the end of the bytes; `count` receives how many.
   bool readValues(u32& count);
@@ -78,10 +89,14 @@ class tStreamDecoder {
   bool readRawBody(std::string_view className);
   bool readRawValue(const tExpected& what);
 
+  // Where the object that opens at the cursor ends, or kNoOffset when its bytes end before it
+  // does (kWriteCorrupt only; kWrite fails).
+  bool measureObject(u32& end);
+
   tByteCursor cursor_;
   tDumpSink& sink_;
-  bool measureObjects_;
-  u32 depth_;  // objects open
+  tPass pass_;
+  u32 depth_ = 0;  // objects open
 };
 
 }  // namespace zudirodTool

@@ -7,6 +7,13 @@
 // line; anything holding an object or a record is spread over lines, its items numbered [i]. The
 // raw values of an object whose class is not known are shown with their kind and offset. Class
 // names are escaped (escapeText, valueText.h), wide strings quoted.
+//
+// With offsets, for a person who reads a stream byte by byte, every line starts with the byte
+// offset in the stream of what it shows, right-aligned in kOffsetColumns columns (blank for
+// what the stream does not hold, such as a count of missing values), and every field, list item
+// and record takes a line of its own. A corrupt stream is shown as far as it decodes; then a
+// line says why the decoding stops, and the bytes from there to the end follow, 16 to a line
+// in hexadecimal and as ASCII.
 #ifndef ZUDIROD_TOOL_TEXTOUTPUT_H_
 #define ZUDIROD_TOOL_TEXTOUTPUT_H_
 
@@ -21,16 +28,20 @@ namespace zudirodTool {
 
 class tTextSink : public tDumpSink {
  public:
-  explicit tTextSink(tOutput& out) : out_(out) {}
+  static constexpr std::size_t kOffsetColumns = 10;
+
+  explicit tTextSink(tOutput& out, bool offsets = false) : out_(out), offsets_(offsets) {}
 
   void beginStream(u32 size, u32 topLevelValues) override;
-  void endStream() override { frames_.pop_back(); }
+  void beginCorruptStream(u32 size, const tDecodeError& error) override;
+  void undecodable(const u8* data, u32 offset, u32 size, std::string_view message) override;
+  void endStream() override { frames_.clear(); }
   void beginObject(std::string_view name, std::string_view className, u32 offset, u32 end,
                    bool known) override;
   void endObject() override { end(); }
-  void beginList(std::string_view name, std::uint64_t count, tLayout layout) override;
+  void beginList(std::string_view name, std::uint64_t count, tLayout layout, u32 offset) override;
   void endList() override { end(); }
-  void beginRecord(std::string_view name, tLayout layout) override;
+  void beginRecord(std::string_view name, tLayout layout, u32 offset) override;
   void endRecord() override { end(); }
   void scalar(std::string_view name, const tDecodedValue& value, const tMeaning& meaning) override;
   bool stopped() const override { return out_.failed(); }
@@ -50,9 +61,16 @@ class tTextSink : public tDumpSink {
   };
 
   tFrame& top() { return frames_.back(); }
+  // The top of a stream's lines.
+  void pushStream();
   // Starts a line for the next child of the lines group on top, with its label: [i] when the
-  // group numbers its children, else `name`, followed by a colon if `colon`.
-  void startLine(std::string_view name, bool colon);
+  // group numbers its children, else `name`, followed by a colon if `colon`. With offsets the
+  // line starts with `offset`.
+  void startLine(std::string_view name, bool colon, u32 offset);
+  // With offsets, the column of a line that shows what starts at `offset`.
+  void putOffset(u32 offset);
+  // A list or record laid out as `layout` asks, or on lines of its own with offsets.
+  tLayout effective(tLayout layout) const { return offsets_ ? tLayout::kLines : layout; }
   // Separates the next child of the one-line group on top from what came before.
   void separate(std::string_view name);
   void pushInline(bool named, std::string_view before, std::string_view close);
@@ -60,6 +78,7 @@ class tTextSink : public tDumpSink {
   void end();
 
   tOutput& out_;
+  const bool offsets_;
   std::vector<tFrame> frames_;  // as deep as the nesting
 };
 
