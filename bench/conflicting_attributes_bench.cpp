@@ -28,8 +28,8 @@
 #include "payload.pb.h"
 #endif
 #include "polymorphic_entries.h"
-#include "tConflictingAttributesStatusDescription.h"
-#include "tVariantAttributeData.h"
+#include "zudirod/tConflictingAttributesStatusDescription.h"
+#include "zudirod/tVariantAttributeData.h"
 
 namespace zudirodBench {
 namespace {

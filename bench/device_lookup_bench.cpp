@@ -13,7 +13,7 @@
 #include "qel/guid.h"
 #include "qel/memory.h"
 #include "qel/testing_devices.h"
-#include "qelDevGuidUtils.h"
+#include "zudirod/qelDevGuidUtils.h"
 
 namespace zudirodBench {
 namespace {

@@ -27,9 +27,9 @@
 #include <fmt/format.h>
 #endif
 
-#include "_utilities.h"
 #include "bench_support.h"
 #include "call_boundary.h"
+#include "zudirod/_utilities.h"
 
 namespace zudirodBench {
 namespace {

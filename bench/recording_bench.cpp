@@ -11,7 +11,7 @@
 #include "bench_support.h"
 #include "call_boundary.h"
 #include "entry_counts.h"
-#include "tGenericStatusDescription.h"
+#include "zudirod/tGenericStatusDescription.h"
 
 namespace zudirodBench {
 namespace {

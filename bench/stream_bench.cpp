@@ -23,7 +23,7 @@
 #if defined(ZUDIROD_BENCH_PROTOBUF)
 #include "payload.pb.h"
 #endif
-#include "tGenericStatusDescription.h"
+#include "zudirod/tGenericStatusDescription.h"
 
 namespace zudirodBench {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "bench_support.h"
 #include "entry_counts.h"
-#include "stringUtilities.h"
+#include "zudirod/stringUtilities.h"
 
 namespace zudirodBench {
 namespace {

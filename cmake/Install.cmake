@@ -67,12 +67,6 @@ endif()
 target_compile_features(zudirod INTERFACE cxx_std_17)
 set_target_properties(zudirod PROPERTIES VERSION ${ZUDIROD_PACKAGE_VERSION}
                                          SOVERSION ${PROJECT_VERSION_MAJOR})
-# The library names its include folders by absolute source and build paths; the installed target
-# uses the installed include/ instead.
-get_target_property(directories zudirod INTERFACE_INCLUDE_DIRECTORIES)
-list(TRANSFORM directories REPLACE "^([^$].*)$" "$<BUILD_INTERFACE:\\1>")
-list(APPEND directories "$<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>")
-set_target_properties(zudirod PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${directories}")
 # The outside libraries' targets are the stand-ins or the find module's in the build; on the
 # client's side the package config makes them with the same find module and links them.
 get_target_property(links zudirod INTERFACE_LINK_LIBRARIES)
@@ -93,18 +87,9 @@ install(TARGETS zudirod
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(TARGETS zudirod_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-set(ZUDIROD_PUBLIC_HEADERS
-    _utilities.h classGlue.h guidTypes.h iVariantData.h objectCast.h qelDevGuidUtils.h
-    statusCodeText.h statusCodes.h stringUtilities.h tConflictingAttributesStatusDescription.h
-    tDeviceGUIDStatusDescription.h tFailureFlagAllocator.h tGenericStatusDescription.h
-    tGenericStatusDescriptionWithF64.h tOwned.h tRecordedEntries.h tString.h tValueCursor.h
-    tValueSpan.h tVariantAttributeData.h tVector.h zudirodExport.h)
-list(TRANSFORM ZUDIROD_PUBLIC_HEADERS PREPEND ${PROJECT_SOURCE_DIR}/source/)
-list(APPEND ZUDIROD_PUBLIC_HEADERS
-     ${PROJECT_SOURCE_DIR}/objects/codegen/veldra/version.h
-     ${PROJECT_SOURCE_DIR}/objects/codegen/veldra/zudirodModule.h
-     ${ZUDIROD_GENERATED_DIR}/zudirodVersion.h)
-install(FILES ${ZUDIROD_PUBLIC_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zudirod)
+# The public headers are include/zudirod/ of the tree, with the version header the build writes.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/zudirod ${ZUDIROD_GENERATED_DIR}/include/zudirod
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 install(EXPORT zudirodTargets NAMESPACE zudirod:: DESTINATION ${ZUDIROD_CMAKE_DIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/zudirodConfig.cmake.in

@@ -11,12 +11,21 @@ function(zudirod_strict_warnings target)
   target_compile_options(${target} PRIVATE -Wshadow -Wconversion -Werror)
 endfunction()
 
-# zudirod_library(<name> SOURCES ... PUBLIC_INCLUDE ... BUILDING_DEFINE <define> LINKS ...): a
-# shared library (a DLL on win32) built without exceptions, so that none can leave it.
+include(GNUInstallDirs)
+
+# zudirod_library(<name> SOURCES ... PUBLIC_INCLUDE ... [PRIVATE_INCLUDE ...]
+#                 BUILDING_DEFINE <define> LINKS ...): a shared library (a DLL on win32) built
+# without exceptions, so that none can leave it. Its clients find its headers in the
+# PUBLIC_INCLUDE folders of the tree, and in include/ of an install.
 function(zudirod_library name)
-  cmake_parse_arguments(ARG "" "BUILDING_DEFINE" "SOURCES;PUBLIC_INCLUDE;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "BUILDING_DEFINE" "SOURCES;PUBLIC_INCLUDE;PRIVATE_INCLUDE;LINKS"
+                        ${ARGN})
   add_library(${name} SHARED ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${ARG_PUBLIC_INCLUDE})
+  foreach(folder ${ARG_PUBLIC_INCLUDE})
+    target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${folder}>)
+  endforeach()
+  target_include_directories(${name} PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  target_include_directories(${name} PRIVATE ${ARG_PRIVATE_INCLUDE})
   target_compile_definitions(${name} PRIVATE ${ARG_BUILDING_DEFINE})
   target_compile_options(${name} PRIVATE -fno-exceptions)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})

@@ -4,8 +4,8 @@
 #
 # Sets ZUDIROD_VERSION_PACKED (as the platform layer packs it), ZUDIROD_VERSION_TEXT
 # (<major>.<minor>.<patch><phase><build>) and ZUDIROD_PACKAGE_VERSION (<major>.<minor>.<patch>),
-# and writes generated/zudirodVersion.h with them for the sources, the version resource and the
-# installed headers.
+# and writes generated/include/zudirod/zudirodVersion.h with them for the sources, the version
+# resource and the installed headers.
 
 set(ZUDIROD_PACKAGE_VERSION
     "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}")
@@ -20,4 +20,4 @@ math(EXPR ZUDIROD_VERSION_PACKED
 
 set(ZUDIROD_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 configure_file(${PROJECT_SOURCE_DIR}/objects/codegen/veldra/zudirodVersion.h.in
-               ${ZUDIROD_GENERATED_DIR}/zudirodVersion.h @ONLY)
+               ${ZUDIROD_GENERATED_DIR}/include/zudirod/zudirodVersion.h @ONLY)

@@ -1,4 +1,4 @@
-#include "_utilities.h"
+#include "zudirod/_utilities.h"
 
 #include <cstdint>
 #include <cstring>

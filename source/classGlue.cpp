@@ -1,4 +1,4 @@
-#include "classGlue.h"
+#include "zudirod/internal/classGlue.h"
 
 namespace nVELDRA100 {
 

@@ -1,4 +1,4 @@
-#include "iVariantData.h"
+#include "zudirod/iVariantData.h"
 
 namespace nVELDRA100 {
 

@@ -1,4 +1,4 @@
-#include "qelDevGuidUtils.h"
+#include "zudirod/qelDevGuidUtils.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 
 #include "halvek/status.h"
 #include "qel/types.h"
-#include "statusCodes.h"
+#include "zudirod/statusCodes.h"
 
 namespace nVELDRA100 {
 

@@ -3,7 +3,7 @@
 #ifndef ZUDIROD_SAMEELEMENTS_H_
 #define ZUDIROD_SAMEELEMENTS_H_
 
-#include "tVector.h"
+#include "zudirod/tVector.h"
 
 namespace nVELDRA100 {
 

@@ -9,8 +9,8 @@
 #include "kaplo/status_codes.h"
 #include "qel/memory.h"
 #include "qel/types.h"
-#include "statusCodeText.h"
-#include "statusCodes.h"
+#include "zudirod/statusCodeText.h"
+#include "zudirod/statusCodes.h"
 
 namespace nVELDRA100 {
 

@@ -1,4 +1,4 @@
-#include "statusCodeText.h"
+#include "zudirod/statusCodeText.h"
 
 #include "statusCodeTable.h"
 

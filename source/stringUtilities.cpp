@@ -1,9 +1,9 @@
-#include "stringUtilities.h"
+#include "zudirod/stringUtilities.h"
 
 #include <cstdio>
 
-#include "_utilities.h"
 #include "report.h"
+#include "zudirod/_utilities.h"
 
 namespace nVELDRA100 {
 

@@ -1,10 +1,10 @@
-#include "tConflictingAttributesStatusDescription.h"
+#include "zudirod/tConflictingAttributesStatusDescription.h"
 
 #include <type_traits>
 
 #include "kaplo/status_codes.h"
 #include "report.h"
-#include "tVariantAttributeData.h"
+#include "zudirod/tVariantAttributeData.h"
 
 namespace nVELDRA100 {
 

@@ -1,4 +1,4 @@
-#include "tDeviceGUIDStatusDescription.h"
+#include "zudirod/tDeviceGUIDStatusDescription.h"
 
 namespace nVELDRA100 {
 

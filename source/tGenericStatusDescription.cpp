@@ -1,15 +1,15 @@
-#include "tGenericStatusDescription.h"
+#include "zudirod/tGenericStatusDescription.h"
 
 #include <cstdint>
 #include <utility>
 
-#include "_utilities.h"
-#include "objectCast.h"
 #include "report.h"
 #include "sameElements.h"
-#include "tGenericStatusDescriptionWithF64.h"
 #include "tWideStringSink.h"
 #include "valueAccounting.h"
+#include "zudirod/_utilities.h"
+#include "zudirod/objectCast.h"
+#include "zudirod/tGenericStatusDescriptionWithF64.h"
 
 namespace nVELDRA100 {
 

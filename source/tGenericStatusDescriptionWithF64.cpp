@@ -1,4 +1,4 @@
-#include "tGenericStatusDescriptionWithF64.h"
+#include "zudirod/tGenericStatusDescriptionWithF64.h"
 
 #include "report.h"
 #include "sameElements.h"

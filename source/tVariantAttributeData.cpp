@@ -1,4 +1,4 @@
-#include "tVariantAttributeData.h"
+#include "zudirod/tVariantAttributeData.h"
 
 #include <new>
 #include <utility>

@@ -6,7 +6,7 @@
 #define ZUDIROD_TWIDESTRINGSINK_H_
 
 #include "kaplo/stream.h"
-#include "tString.h"
+#include "zudirod/tString.h"
 
 namespace nVELDRA100 {
 

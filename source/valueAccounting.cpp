@@ -1,6 +1,6 @@
 #include "valueAccounting.h"
 
-#include "tValueCursor.h"
+#include "zudirod/tValueCursor.h"
 
 namespace nVELDRA100 {
 

@@ -8,7 +8,7 @@
 #ifndef ZUDIROD_VALUEACCOUNTING_H_
 #define ZUDIROD_VALUEACCOUNTING_H_
 
-#include "tGenericStatusDescription.h"
+#include "zudirod/tGenericStatusDescription.h"
 
 namespace nVELDRA100 {
 

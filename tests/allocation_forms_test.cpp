@@ -8,8 +8,8 @@
 #include "componentClasses.h"
 #include "leakCheckedTest.h"
 #include "qel/testing.h"
-#include "tGenericStatusDescription.h"
-#include "tGenericStatusDescriptionWithF64.h"
+#include "zudirod/tGenericStatusDescription.h"
+#include "zudirod/tGenericStatusDescriptionWithF64.h"
 
 namespace zudirodTest {
 namespace {

@@ -9,18 +9,18 @@
 
 #include "componentClasses.h"
 #include "descriptionFixtures.h"
-#include "iVariantData.h"
 #include "kaplo/class.h"
 #include "kaplo/object.h"
 #include "leakCheckedTest.h"
 #include "noRttiObject.h"
-#include "objectCast.h"
 #include "streamBytes.h"
-#include "tConflictingAttributesStatusDescription.h"
-#include "tDeviceGUIDStatusDescription.h"
-#include "tGenericStatusDescription.h"
-#include "tGenericStatusDescriptionWithF64.h"
-#include "tVariantAttributeData.h"
+#include "zudirod/iVariantData.h"
+#include "zudirod/objectCast.h"
+#include "zudirod/tConflictingAttributesStatusDescription.h"
+#include "zudirod/tDeviceGUIDStatusDescription.h"
+#include "zudirod/tGenericStatusDescription.h"
+#include "zudirod/tGenericStatusDescriptionWithF64.h"
+#include "zudirod/tVariantAttributeData.h"
 
 namespace zudirodTest {
 namespace {

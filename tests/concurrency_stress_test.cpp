@@ -22,7 +22,6 @@
 
 #include <gtest/gtest.h>
 
-#include "_utilities.h"
 #include "allocationSweep.h"
 #include "componentStrings.h"
 #include "descriptionFixtures.h"
@@ -31,18 +30,19 @@
 #include "kaplo/byte_stream.h"
 #include "kaplo/class.h"
 #include "kaplo/status_codes.h"
-#include "objectCast.h"
 #include "qel/eventlog.h"
 #include "qel/testing.h"
 #include "qel/testing_devices.h"
 #include "qel/testing_lifecycle.h"
-#include "qelDevGuidUtils.h"
-#include "stringUtilities.h"
-#include "tConflictingAttributesStatusDescription.h"
-#include "tDeviceGUIDStatusDescription.h"
-#include "tGenericStatusDescription.h"
-#include "tGenericStatusDescriptionWithF64.h"
-#include "version.h"
+#include "zudirod/_utilities.h"
+#include "zudirod/objectCast.h"
+#include "zudirod/qelDevGuidUtils.h"
+#include "zudirod/stringUtilities.h"
+#include "zudirod/tConflictingAttributesStatusDescription.h"
+#include "zudirod/tDeviceGUIDStatusDescription.h"
+#include "zudirod/tGenericStatusDescription.h"
+#include "zudirod/tGenericStatusDescriptionWithF64.h"
+#include "zudirod/version.h"
 
 namespace zudirodTest {
 namespace {

@@ -13,13 +13,13 @@
 #include "kaplo/status_codes.h"
 #include "leakCheckedTest.h"
 #include "negativeStatus.h"
-#include "objectCast.h"
 #include "qel/memory.h"
 #include "qel/testing.h"
 #include "recordingStreams.h"
-#include "statusCodes.h"
 #include "streamBytes.h"
-#include "tConflictingAttributesStatusDescription.h"
+#include "zudirod/objectCast.h"
+#include "zudirod/statusCodes.h"
+#include "zudirod/tConflictingAttributesStatusDescription.h"
 
 namespace {
 

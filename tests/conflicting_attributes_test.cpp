@@ -12,13 +12,13 @@
 #include "kaplo/class.h"
 #include "leakCheckedTest.h"
 #include "negativeStatus.h"
-#include "objectCast.h"
 #include "qel/memory.h"
 #include "qel/testing.h"
 #include "recordingStreams.h"
-#include "statusCodes.h"
-#include "tConflictingAttributesStatusDescription.h"
-#include "tVariantAttributeData.h"
+#include "zudirod/objectCast.h"
+#include "zudirod/statusCodes.h"
+#include "zudirod/tConflictingAttributesStatusDescription.h"
+#include "zudirod/tVariantAttributeData.h"
 
 namespace {
 

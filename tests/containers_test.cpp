@@ -13,9 +13,9 @@
 #include "componentStrings.h"
 #include "leakCheckedTest.h"
 #include "qel/testing.h"
-#include "tFailureFlagAllocator.h"
-#include "tString.h"
-#include "tVector.h"
+#include "zudirod/internal/tFailureFlagAllocator.h"
+#include "zudirod/tString.h"
+#include "zudirod/tVector.h"
 
 namespace {
 

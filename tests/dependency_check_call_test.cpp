@@ -9,7 +9,7 @@
 #include "kaplo/testing.h"
 #include "kaplo/testing_version.h"
 #include "tracedChecks.h"
-#include "version.h"
+#include "zudirod/version.h"
 
 namespace {
 

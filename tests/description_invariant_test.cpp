@@ -17,12 +17,12 @@
 #include "descriptionFixtures.h"
 #include "halvek/status.h"
 #include "kaplo/byte_stream.h"
-#include "objectCast.h"
-#include "statusCodes.h"
 #include "streamBytes.h"
-#include "tGenericStatusDescription.h"
-#include "tGenericStatusDescriptionWithF64.h"
 #include "valueWalk.h"
+#include "zudirod/objectCast.h"
+#include "zudirod/statusCodes.h"
+#include "zudirod/tGenericStatusDescription.h"
+#include "zudirod/tGenericStatusDescriptionWithF64.h"
 
 namespace {
 

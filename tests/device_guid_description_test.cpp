@@ -9,11 +9,11 @@
 #include "kaplo/guid.h"
 #include "leakCheckedTest.h"
 #include "negativeStatus.h"
-#include "objectCast.h"
 #include "qel/testing.h"
 #include "recordingStreams.h"
 #include "streamBytes.h"
-#include "tDeviceGUIDStatusDescription.h"
+#include "zudirod/objectCast.h"
+#include "zudirod/tDeviceGUIDStatusDescription.h"
 
 namespace {
 

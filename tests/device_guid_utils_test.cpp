@@ -11,7 +11,7 @@
 #include "qel/memory.h"
 #include "qel/testing.h"
 #include "qel/testing_devices.h"
-#include "qelDevGuidUtils.h"
+#include "zudirod/qelDevGuidUtils.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "halvek/status.h"
-#include "qelDevGuidUtils.h"
+#include "zudirod/qelDevGuidUtils.h"
 
 namespace {
 

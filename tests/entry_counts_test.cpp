@@ -20,9 +20,9 @@
 #include "entryCounts.h"
 #include "kaplo/byte_stream.h"
 #include "leakCheckedTest.h"
-#include "stringUtilities.h"
-#include "tConflictingAttributesStatusDescription.h"
-#include "tVector.h"
+#include "zudirod/stringUtilities.h"
+#include "zudirod/tConflictingAttributesStatusDescription.h"
+#include "zudirod/tVector.h"
 
 namespace zudirodTest {
 namespace {

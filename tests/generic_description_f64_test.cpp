@@ -16,8 +16,8 @@
 #include "negativeStatus.h"
 #include "qel/testing.h"
 #include "recordingStreams.h"
-#include "statusCodes.h"
-#include "tGenericStatusDescriptionWithF64.h"
+#include "zudirod/statusCodes.h"
+#include "zudirod/tGenericStatusDescriptionWithF64.h"
 
 namespace {
 

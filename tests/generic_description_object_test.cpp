@@ -10,12 +10,12 @@
 #include "kaplo/class.h"
 #include "kaplo/status_codes.h"
 #include "negativeStatus.h"
-#include "objectCast.h"
 #include "qel/testing.h"
 #include "rogueClass.h"
-#include "tConflictingAttributesStatusDescription.h"
-#include "tGenericStatusDescription.h"
-#include "tGenericStatusDescriptionWithF64.h"
+#include "zudirod/objectCast.h"
+#include "zudirod/tConflictingAttributesStatusDescription.h"
+#include "zudirod/tGenericStatusDescription.h"
+#include "zudirod/tGenericStatusDescriptionWithF64.h"
 
 namespace zudirodTest {
 namespace {

@@ -14,8 +14,8 @@
 #include "negativeStatus.h"
 #include "qel/testing.h"
 #include "recordingStreams.h"
-#include "statusCodes.h"
-#include "tGenericStatusDescription.h"
+#include "zudirod/statusCodes.h"
+#include "zudirod/tGenericStatusDescription.h"
 
 namespace {
 

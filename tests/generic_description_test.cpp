@@ -12,8 +12,8 @@
 #include "descriptionFixtures.h"
 #include "halvek/status.h"
 #include "qel/testing.h"
-#include "statusCodes.h"
-#include "tGenericStatusDescription.h"
+#include "zudirod/statusCodes.h"
+#include "zudirod/tGenericStatusDescription.h"
 
 namespace {
 

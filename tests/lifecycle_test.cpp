@@ -19,9 +19,9 @@
 #include "qel/testing.h"
 #include "qel/testing_lifecycle.h"
 #include "ssMain.h"
-#include "tGenericStatusDescription.h"
-#include "tGenericStatusDescriptionWithF64.h"
-#include "zudirodVersion.h"
+#include "zudirod/tGenericStatusDescription.h"
+#include "zudirod/tGenericStatusDescriptionWithF64.h"
+#include "zudirod/zudirodVersion.h"
 
 namespace {
 

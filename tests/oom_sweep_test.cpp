@@ -19,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include "_utilities.h"
 #include "allocationSweep.h"
 #include "conflictingFixtures.h"
 #include "descriptionFixtures.h"
@@ -29,21 +28,22 @@
 #include "kaplo/guid.h"
 #include "kaplo/status_codes.h"
 #include "kaplo/testing.h"
-#include "objectCast.h"
 #include "qel/guid.h"
 #include "qel/memory.h"
 #include "qel/testing.h"
 #include "qel/testing_devices.h"
-#include "qelDevGuidUtils.h"
 #include "ssMain.h"
-#include "statusCodes.h"
 #include "streamBytes.h"
-#include "stringUtilities.h"
-#include "tConflictingAttributesStatusDescription.h"
-#include "tDeviceGUIDStatusDescription.h"
-#include "tGenericStatusDescription.h"
-#include "tGenericStatusDescriptionWithF64.h"
-#include "tVariantAttributeData.h"
+#include "zudirod/_utilities.h"
+#include "zudirod/objectCast.h"
+#include "zudirod/qelDevGuidUtils.h"
+#include "zudirod/statusCodes.h"
+#include "zudirod/stringUtilities.h"
+#include "zudirod/tConflictingAttributesStatusDescription.h"
+#include "zudirod/tDeviceGUIDStatusDescription.h"
+#include "zudirod/tGenericStatusDescription.h"
+#include "zudirod/tGenericStatusDescriptionWithF64.h"
+#include "zudirod/tVariantAttributeData.h"
 
 namespace {
 

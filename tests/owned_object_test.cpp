@@ -14,10 +14,10 @@
 #include "qel/testing.h"
 #include "rogueClass.h"
 #include "streamBytes.h"
-#include "tDeviceGUIDStatusDescription.h"
-#include "tGenericStatusDescription.h"
-#include "tGenericStatusDescriptionWithF64.h"
-#include "tOwned.h"
+#include "zudirod/tDeviceGUIDStatusDescription.h"
+#include "zudirod/tGenericStatusDescription.h"
+#include "zudirod/tGenericStatusDescriptionWithF64.h"
+#include "zudirod/tOwned.h"
 
 namespace {
 

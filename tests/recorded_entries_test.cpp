@@ -13,12 +13,12 @@
 #include "descriptionFixtures.h"
 #include "kaplo/byte_stream.h"
 #include "qel/testing.h"
-#include "statusCodes.h"
 #include "streamBytes.h"
-#include "tGenericStatusDescription.h"
-#include "tGenericStatusDescriptionWithF64.h"
-#include "tOwned.h"
-#include "tRecordedEntries.h"
+#include "zudirod/statusCodes.h"
+#include "zudirod/tGenericStatusDescription.h"
+#include "zudirod/tGenericStatusDescriptionWithF64.h"
+#include "zudirod/tOwned.h"
+#include "zudirod/tRecordedEntries.h"
 
 namespace {
 

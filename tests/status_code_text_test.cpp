@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "statusCodeTable.h"
-#include "statusCodeText.h"
+#include "zudirod/statusCodeText.h"
 
 namespace {
 
@@ -58,10 +58,19 @@ void collect(const fs::path& header, const std::string& included,
   }
 }
 
-// The component's headers (source/, objects/codegen/veldra/) and every header of the outside
-// libraries (external/<library>/include/).
+// Every header of an include folder, named as a client includes it.
+void collectFolder(const fs::path& include, std::map<i32, tDeclared>& declared) {
+  for (const fs::directory_entry& file : fs::recursive_directory_iterator(include)) {
+    if (file.path().extension() != ".h") continue;
+    collect(file.path(), file.path().lexically_relative(include).generic_string(), declared);
+  }
+}
+
+// The component's headers (include/, and the internal ones of source/ and
+// objects/codegen/veldra/) and every header of the outside libraries (external/<library>/include/).
 std::map<i32, tDeclared> declaredCodes() {
   std::map<i32, tDeclared> declared;
+  collectFolder(kRoot / "include", declared);
   for (const char* folder : {"source", "objects/codegen/veldra"}) {
     for (const fs::directory_entry& file : fs::directory_iterator(kRoot / folder)) {
       if (file.path().extension() != ".h") continue;
@@ -70,11 +79,7 @@ std::map<i32, tDeclared> declaredCodes() {
   }
   for (const fs::directory_entry& library : fs::directory_iterator(kRoot / "external")) {
     const fs::path include = library.path() / "include";
-    if (!fs::is_directory(include)) continue;
-    for (const fs::directory_entry& file : fs::recursive_directory_iterator(include)) {
-      if (file.path().extension() != ".h") continue;
-      collect(file.path(), file.path().lexically_relative(include).generic_string(), declared);
-    }
+    if (fs::is_directory(include)) collectFolder(include, declared);
   }
   return declared;
 }

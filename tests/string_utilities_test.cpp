@@ -14,10 +14,10 @@
 
 #include <gtest/gtest.h>
 
-#include "_utilities.h"
 #include "qel/testing.h"
-#include "statusCodes.h"
-#include "stringUtilities.h"
+#include "zudirod/_utilities.h"
+#include "zudirod/statusCodes.h"
+#include "zudirod/stringUtilities.h"
 
 namespace {
 

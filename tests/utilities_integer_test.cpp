@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "_utilities.h"
+#include "zudirod/_utilities.h"
 
 namespace {
 

@@ -9,17 +9,17 @@
 #include <gtest/gtest.h>
 
 #include "componentStrings.h"
-#include "iVariantData.h"
 #include "kaplo/byte_stream.h"
 #include "kaplo/class.h"
 #include "leakCheckedTest.h"
 #include "negativeStatus.h"
-#include "objectCast.h"
 #include "qel/testing.h"
 #include "recordingStreams.h"
-#include "statusCodes.h"
 #include "streamBytes.h"
-#include "tVariantAttributeData.h"
+#include "zudirod/iVariantData.h"
+#include "zudirod/objectCast.h"
+#include "zudirod/statusCodes.h"
+#include "zudirod/tVariantAttributeData.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "version.h"
+#include "zudirod/version.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "qel/version.h"
 #include "ssMain.h"
 #include "tracedChecks.h"
-#include "version.h"
-#include "zudirodVersion.h"
+#include "zudirod/version.h"
+#include "zudirod/zudirodVersion.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include "leakCheckedTest.h"
 #include "recordingStreams.h"
 #include "rogueClass.h"
-#include "statusCodes.h"
-#include "tConflictingAttributesStatusDescription.h"
-#include "tDeviceGUIDStatusDescription.h"
-#include "tGenericStatusDescription.h"
-#include "tGenericStatusDescriptionWithF64.h"
-#include "tVariantAttributeData.h"
+#include "zudirod/statusCodes.h"
+#include "zudirod/tConflictingAttributesStatusDescription.h"
+#include "zudirod/tDeviceGUIDStatusDescription.h"
+#include "zudirod/tGenericStatusDescription.h"
+#include "zudirod/tGenericStatusDescriptionWithF64.h"
+#include "zudirod/tVariantAttributeData.h"
 
 namespace {
 

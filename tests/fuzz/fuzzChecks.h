@@ -20,13 +20,13 @@
 #include "kaplo/object.h"
 #include "qel/testing.h"
 #include "qel/types.h"
-#include "tDeviceGUIDStatusDescription.h"
-#include "tGenericStatusDescription.h"
-#include "tGenericStatusDescriptionWithF64.h"
-#include "tRecordedEntries.h"
-#include "tString.h"
-#include "tVariantAttributeData.h"
 #include "valueWalk.h"
+#include "zudirod/tDeviceGUIDStatusDescription.h"
+#include "zudirod/tGenericStatusDescription.h"
+#include "zudirod/tGenericStatusDescriptionWithF64.h"
+#include "zudirod/tRecordedEntries.h"
+#include "zudirod/tString.h"
+#include "zudirod/tVariantAttributeData.h"
 
 #define FUZZ_CHECK(condition)                                                            \
   do {                                                                                   \

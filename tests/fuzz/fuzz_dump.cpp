@@ -29,8 +29,8 @@
 #include "kaplo/testing.h"
 #include "objectHeader.h"
 #include "streamDecoder.h"
-#include "tConflictingAttributesStatusDescription.h"
 #include "textOutput.h"
+#include "zudirod/tConflictingAttributesStatusDescription.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "readExternalCheck.h"
-#include "tConflictingAttributesStatusDescription.h"
+#include "zudirod/tConflictingAttributesStatusDescription.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using nVELDRA100::tConflictingAttributesStatusDescription;

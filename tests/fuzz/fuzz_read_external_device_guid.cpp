@@ -4,7 +4,7 @@
 
 #include "kaplo/guid.h"
 #include "readExternalCheck.h"
-#include "tDeviceGUIDStatusDescription.h"
+#include "zudirod/tDeviceGUIDStatusDescription.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using nVELDRA100::tDeviceGUIDStatusDescription;

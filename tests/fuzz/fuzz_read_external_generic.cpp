@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "readExternalCheck.h"
-#include "tGenericStatusDescription.h"
+#include "zudirod/tGenericStatusDescription.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using nVELDRA100::tGenericStatusDescription;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "readExternalCheck.h"
-#include "tGenericStatusDescriptionWithF64.h"
+#include "zudirod/tGenericStatusDescriptionWithF64.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using nVELDRA100::tGenericStatusDescriptionWithF64;

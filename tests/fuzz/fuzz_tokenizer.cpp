@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "_utilities.h"
 #include "fuzzChecks.h"
+#include "zudirod/_utilities.h"
 
 namespace {
 

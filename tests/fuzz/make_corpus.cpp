@@ -21,11 +21,11 @@
 #include "kaplo/byte_stream.h"
 #include "kaplo/guid.h"
 #include "qel/testing.h"
-#include "tConflictingAttributesStatusDescription.h"
-#include "tDeviceGUIDStatusDescription.h"
-#include "tGenericStatusDescription.h"
-#include "tGenericStatusDescriptionWithF64.h"
-#include "tVariantAttributeData.h"
+#include "zudirod/tConflictingAttributesStatusDescription.h"
+#include "zudirod/tDeviceGUIDStatusDescription.h"
+#include "zudirod/tGenericStatusDescription.h"
+#include "zudirod/tGenericStatusDescriptionWithF64.h"
+#include "zudirod/tVariantAttributeData.h"
 
 namespace {
 

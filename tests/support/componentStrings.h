@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tString.h"
+#include "zudirod/tString.h"
 
 namespace zudirodTest {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "componentStrings.h"
-#include "objectCast.h"
 #include "recordingStreams.h"
-#include "tConflictingAttributesStatusDescription.h"
-#include "tVariantAttributeData.h"
+#include "zudirod/objectCast.h"
+#include "zudirod/tConflictingAttributesStatusDescription.h"
+#include "zudirod/tVariantAttributeData.h"
 
 namespace zudirodTest {
 

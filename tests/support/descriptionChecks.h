@@ -14,7 +14,7 @@
 #include "halvek/status.h"
 #include "kaplo/byte_stream.h"
 #include "recordingStreams.h"
-#include "statusCodes.h"
+#include "zudirod/statusCodes.h"
 
 namespace zudirodTest {
 

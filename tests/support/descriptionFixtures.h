@@ -19,8 +19,8 @@
 #include "leakCheckedTest.h"
 #include "qel/testing.h"
 #include "streamBytes.h"
-#include "tGenericStatusDescription.h"
-#include "tGenericStatusDescriptionWithF64.h"
+#include "zudirod/tGenericStatusDescription.h"
+#include "zudirod/tGenericStatusDescriptionWithF64.h"
 
 namespace zudirodTest {
 

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "objectCast.h"
-#include "tGenericStatusDescription.h"
-#include "tGenericStatusDescriptionWithF64.h"
+#include "zudirod/objectCast.h"
+#include "zudirod/tGenericStatusDescription.h"
+#include "zudirod/tGenericStatusDescriptionWithF64.h"
 
 namespace zudirodTest {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tGenericStatusDescription.h"
+#include "zudirod/tGenericStatusDescription.h"
 
 namespace zudirodTool {
 

@@ -7,7 +7,6 @@
 #include "demoReport.h"
 #include "exitCodes.h"
 #include "fileBytes.h"
-#include "iVariantData.h"
 #include "kaplo/byte_stream.h"
 #include "moduleView.h"
 #include "qel/testing.h"
@@ -15,12 +14,13 @@
 #include "ssMain.h"
 #include "standardOutput.h"
 #include "statusNames.h"
-#include "tConflictingAttributesStatusDescription.h"
-#include "tDeviceGUIDStatusDescription.h"
-#include "tGenericStatusDescriptionWithF64.h"
-#include "tVariantAttributeData.h"
 #include "valueText.h"
-#include "version.h"
+#include "zudirod/iVariantData.h"
+#include "zudirod/tConflictingAttributesStatusDescription.h"
+#include "zudirod/tDeviceGUIDStatusDescription.h"
+#include "zudirod/tGenericStatusDescriptionWithF64.h"
+#include "zudirod/tVariantAttributeData.h"
+#include "zudirod/version.h"
 
 namespace zudirodTool {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "controlElements.h"
-#include "tVariantAttributeData.h"
 #include "valueText.h"
+#include "zudirod/tVariantAttributeData.h"
 
 namespace zudirodTool {
 

@@ -10,8 +10,8 @@
 #define ZUDIROD_TOOL_DEMODESCRIPTIONS_H_
 
 #include "demoReport.h"
-#include "tConflictingAttributesStatusDescription.h"
-#include "tGenericStatusDescriptionWithF64.h"
+#include "zudirod/tConflictingAttributesStatusDescription.h"
+#include "zudirod/tGenericStatusDescriptionWithF64.h"
 
 namespace zudirodTool {
 

@@ -11,7 +11,7 @@
 #include "qel/version.h"
 #include "standardOutput.h"
 #include "valueText.h"
-#include "version.h"
+#include "zudirod/version.h"
 
 #if defined(ZUDIROD_TEST_CONTROL)
 #include "demo.h"

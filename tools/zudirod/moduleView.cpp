@@ -4,7 +4,7 @@
 
 #include "kaplo/testing.h"
 #include "qel/testing_lifecycle.h"
-#include "zudirodModule.h"
+#include "zudirod/zudirodModule.h"
 
 namespace zudirodTool {
 

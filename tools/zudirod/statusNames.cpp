@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "statusCodeText.h"
+#include "zudirod/statusCodeText.h"
 
 namespace zudirodTool {
 

@@ -1,7 +1,7 @@
 #include "moduleEntry.h"
 
 #include "ssMain.h"
-#include "zudirodVersion.h"
+#include "zudirod/zudirodVersion.h"
 
 #if defined(_WIN32)
 #include <windows.h>

@@ -20,7 +20,7 @@
 #include "qel/eventlog.h"
 #include "qel/types.h"
 #include "testExport.h"
-#include "zudirodModule.h"
+#include "zudirod/zudirodModule.h"
 
 namespace nVELDRA100 {
 

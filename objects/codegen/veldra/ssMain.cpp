@@ -2,17 +2,17 @@
 
 #include <iterator>
 
-#include "classGlue.h"
 #include "halvek/trace.h"
-#include "iVariantData.h"
 #include "qel/memory.h"
 #include "report.h"
-#include "tConflictingAttributesStatusDescription.h"
-#include "tDeviceGUIDStatusDescription.h"
-#include "tGenericStatusDescription.h"
-#include "tGenericStatusDescriptionWithF64.h"
-#include "tVariantAttributeData.h"
-#include "version.h"
+#include "zudirod/iVariantData.h"
+#include "zudirod/internal/classGlue.h"
+#include "zudirod/tConflictingAttributesStatusDescription.h"
+#include "zudirod/tDeviceGUIDStatusDescription.h"
+#include "zudirod/tGenericStatusDescription.h"
+#include "zudirod/tGenericStatusDescriptionWithF64.h"
+#include "zudirod/tVariantAttributeData.h"
+#include "zudirod/version.h"
 
 namespace nVELDRA100 {
 

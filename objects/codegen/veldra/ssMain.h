@@ -26,7 +26,7 @@
 
 #include "qel/types.h"
 #include "testExport.h"
-#include "zudirodModule.h"
+#include "zudirod/zudirodModule.h"
 
 namespace nVELDRA100 {
 

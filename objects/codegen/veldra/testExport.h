@@ -4,7 +4,7 @@
 #ifndef ZUDIROD_TESTEXPORT_H_
 #define ZUDIROD_TESTEXPORT_H_
 
-#include "zudirodExport.h"
+#include "zudirod/zudirodExport.h"
 
 #if defined(ZUDIROD_TEST_CONTROL)
 #define ZUDIROD_TEST_EXPORT ZUDIROD_EXPORT

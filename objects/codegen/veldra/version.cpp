@@ -1,4 +1,4 @@
-#include "version.h"
+#include "zudirod/version.h"
 
 #include "halvek/check.h"
 #include "halvek/trace.h"

@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "tFailureFlagAllocator.h"
+#include "zudirod/internal/tFailureFlagAllocator.h"
 
 namespace nVELDRA100 {
 

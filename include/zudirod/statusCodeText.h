@@ -6,7 +6,7 @@
 #define ZUDIROD_STATUSCODETEXT_H_
 
 #include "qel/types.h"
-#include "zudirodExport.h"
+#include "zudirod/zudirodExport.h"
 
 namespace nVELDRA100 {
 

@@ -20,12 +20,12 @@
 #ifndef ZUDIROD_TVARIANTATTRIBUTEDATA_H_
 #define ZUDIROD_TVARIANTATTRIBUTEDATA_H_
 
-#include "classGlue.h"
-#include "iVariantData.h"
 #include "kaplo/stream.h"
 #include "qel/types.h"
-#include "tString.h"
-#include "zudirodExport.h"
+#include "zudirod/iVariantData.h"
+#include "zudirod/internal/classGlue.h"
+#include "zudirod/tString.h"
+#include "zudirod/zudirodExport.h"
 
 namespace nVELDRA100 {
 

@@ -11,12 +11,12 @@
 #ifndef ZUDIROD_TDEVICEGUIDSTATUSDESCRIPTION_H_
 #define ZUDIROD_TDEVICEGUIDSTATUSDESCRIPTION_H_
 
-#include "classGlue.h"
 #include "halvek/description.h"
 #include "kaplo/guid.h"
 #include "kaplo/stream.h"
 #include "qel/types.h"
-#include "zudirodExport.h"
+#include "zudirod/internal/classGlue.h"
+#include "zudirod/zudirodExport.h"
 
 namespace nVELDRA100 {
 

@@ -19,15 +19,15 @@
 
 #include <utility>
 
-#include "classGlue.h"
 #include "halvek/description.h"
 #include "halvek/status.h"
-#include "iVariantData.h"
 #include "kaplo/stream.h"
 #include "qel/types.h"
-#include "tString.h"
-#include "tVector.h"
-#include "zudirodExport.h"
+#include "zudirod/iVariantData.h"
+#include "zudirod/internal/classGlue.h"
+#include "zudirod/tString.h"
+#include "zudirod/tVector.h"
+#include "zudirod/zudirodExport.h"
 
 namespace nVELDRA100 {
 

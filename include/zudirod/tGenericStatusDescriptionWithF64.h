@@ -9,7 +9,7 @@
 #ifndef ZUDIROD_TGENERICSTATUSDESCRIPTIONWITHF64_H_
 #define ZUDIROD_TGENERICSTATUSDESCRIPTIONWITHF64_H_
 
-#include "tGenericStatusDescription.h"
+#include "zudirod/tGenericStatusDescription.h"
 
 namespace nVELDRA100 {
 

@@ -20,7 +20,7 @@
 #define ZUDIROD_ZUDIRODMODULE_H_
 
 #include "qel/types.h"
-#include "zudirodExport.h"
+#include "zudirod/zudirodExport.h"
 
 namespace nVELDRA100 {
 

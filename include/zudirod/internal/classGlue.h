@@ -25,10 +25,10 @@
 #include "kaplo/class.h"
 #include "kaplo/object.h"
 #include "kaplo/status_codes.h"
-#include "objectCast.h"
 #include "qel/memory.h"
-#include "statusCodes.h"
-#include "tString.h"
+#include "zudirod/objectCast.h"
+#include "zudirod/statusCodes.h"
+#include "zudirod/tString.h"
 
 namespace nVELDRA100 {
 

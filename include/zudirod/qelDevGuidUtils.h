@@ -11,13 +11,13 @@
 #ifndef ZUDIROD_QELDEVGUIDUTILS_H_
 #define ZUDIROD_QELDEVGUIDUTILS_H_
 
-#include "guidTypes.h"
 #include "halvek/status.h"
 #include "kaplo/guid.h"
 #include "qel/device.h"
 #include "qel/guid.h"
 #include "qel/types.h"
-#include "zudirodExport.h"
+#include "zudirod/guidTypes.h"
+#include "zudirod/zudirodExport.h"
 
 namespace nVELDRA100 {
 

@@ -10,8 +10,8 @@
 
 #include "halvek/status.h"
 #include "qel/types.h"
-#include "tString.h"
-#include "zudirodExport.h"
+#include "zudirod/tString.h"
+#include "zudirod/zudirodExport.h"
 
 namespace nVELDRA100 {
 

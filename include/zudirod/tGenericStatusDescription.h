@@ -16,15 +16,15 @@
 #ifndef ZUDIROD_TGENERICSTATUSDESCRIPTION_H_
 #define ZUDIROD_TGENERICSTATUSDESCRIPTION_H_
 
-#include "classGlue.h"
 #include "halvek/description.h"
 #include "halvek/status.h"
 #include "kaplo/guid.h"
 #include "kaplo/stream.h"
 #include "qel/types.h"
-#include "tString.h"
-#include "tVector.h"
-#include "zudirodExport.h"
+#include "zudirod/internal/classGlue.h"
+#include "zudirod/tString.h"
+#include "zudirod/tVector.h"
+#include "zudirod/zudirodExport.h"
 
 namespace nVELDRA100 {
 

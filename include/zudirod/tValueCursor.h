@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "tGenericStatusDescription.h"
+#include "zudirod/tGenericStatusDescription.h"
 
 namespace nVELDRA100 {
 

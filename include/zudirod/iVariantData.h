@@ -11,11 +11,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "classGlue.h"
 #include "kaplo/object.h"
 #include "qel/memory.h"
 #include "qel/types.h"
-#include "zudirodExport.h"
+#include "zudirod/internal/classGlue.h"
+#include "zudirod/zudirodExport.h"
 
 namespace nVELDRA100 {
 

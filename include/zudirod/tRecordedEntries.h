@@ -19,11 +19,11 @@
 #include <iterator>
 
 #include "kaplo/guid.h"
-#include "objectCast.h"
-#include "tGenericStatusDescription.h"
-#include "tGenericStatusDescriptionWithF64.h"
-#include "tValueCursor.h"
-#include "tValueSpan.h"
+#include "zudirod/objectCast.h"
+#include "zudirod/tGenericStatusDescription.h"
+#include "zudirod/tGenericStatusDescriptionWithF64.h"
+#include "zudirod/tValueCursor.h"
+#include "zudirod/tValueSpan.h"
 
 namespace nVELDRA100 {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "qel/halt.h"
-#include "tFailureFlagAllocator.h"
+#include "zudirod/internal/tFailureFlagAllocator.h"
 
 namespace nVELDRA100 {
 

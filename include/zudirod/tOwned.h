@@ -23,7 +23,7 @@
 
 #include "kaplo/class.h"
 #include "kaplo/object.h"
-#include "objectCast.h"
+#include "zudirod/objectCast.h"
 
 namespace nVELDRA100 {
 

@@ -11,8 +11,8 @@
 
 #include "qel/types.h"
 #include "qel/version.h"
-#include "zudirodExport.h"
-#include "zudirodVersion.h"
+#include "zudirod/zudirodExport.h"
+#include "zudirod/zudirodVersion.h"
 
 namespace nVELDRA100 {
 
