@@ -4,6 +4,7 @@
 
 #include "kaplo/status_codes.h"
 #include "report.h"
+#include "zudirod/returnToClass.h"
 #include "zudirod/tVariantAttributeData.h"
 
 namespace nVELDRA100 {
@@ -15,8 +16,6 @@ constexpr const char* kSourceFile = "tConflictingAttributesStatusDescription";
 // Presence flags of the stream form.
 constexpr u32 kValueAbsent = 0;
 constexpr u32 kValuePresent = 1;
-
-typedef tClassGlue<tConflictingAttributesStatusDescription> tGlue;
 
 // Calls `typed` with `value` as the class its data type names (tVariantAttributeData<T> for
 // data type T), when the value is of that class, and `untyped` otherwise: a value read with
@@ -58,7 +57,7 @@ void destroyThroughClass(iVariantData* value) {
         typedef std::remove_reference_t<decltype(typed)> tValue;
         tValue::staticGetClass(local).deleteInstance(&typed, local);
       },
-      [&] { tGlue::returnToClass(value, local); });
+      [&] { local = returnToClass(value); });
 }
 
 // A new value object of T's class made by the broker, or null with the failure in `status`:
@@ -67,13 +66,10 @@ template <class T>
 tVariantAttributeData<T>* newValue(i32& status) {
   typedef tVariantAttributeData<T> tValue;
   nKAPLO100::tObject* made = tValue::staticGetClass(status).newInstance(status);
-  tValue* value = nullptr;
-  if (status >= 0 && made != nullptr) {
-    value = static_cast<tValue*>(made->___ZERAZADynamicCast(&tValue::___classID));
-  }
+  tValue* value = status >= 0 ? objectCast<tValue>(made) : nullptr;
   if (value == nullptr) {
     nKAPLO100::mergeStatus(status, kStatusWrongClass);
-    tGlue::returnToClass(made, status);
+    nKAPLO100::mergeStatus(status, returnToClass(made));
   }
   return value;
 }
@@ -81,8 +77,8 @@ tVariantAttributeData<T>* newValue(i32& status) {
 template <class T>
 bool sameValue(const iVariantData& a, const iVariantData& b) {
   typedef tVariantAttributeData<T> tValue;
-  const auto* x = static_cast<const tValue*>(a.___ZERAZADynamicCast(&tValue::___classID));
-  const auto* y = static_cast<const tValue*>(b.___ZERAZADynamicCast(&tValue::___classID));
+  const tValue* x = objectCast<tValue>(&a);
+  const tValue* y = objectCast<tValue>(&b);
   return x != nullptr && y != nullptr && *x == *y;
 }
 
@@ -187,7 +183,7 @@ iVariantData* copyUntyped(const iVariantData& value, tClassesByName& classes, i3
   iVariantData* copy = clone != nullptr ? objectCast<iVariantData>(clone) : nullptr;
   if (copy == nullptr) {
     nKAPLO100::mergeStatus(status, kStatusWrongClass);
-    tGlue::returnToClass(clone, status);
+    nKAPLO100::mergeStatus(status, returnToClass(clone));
     return nullptr;
   }
   if (lostStorage(*copy)) nKAPLO100::mergeStatus(status, kStatusContainerFailure);
@@ -207,13 +203,10 @@ iVariantData* copyValue(const iVariantData* value, tClassesByName& classes, i32&
 // `status`; an object that is not a variant value gives -89000 and goes back to its class.
 iVariantData* readValue(nKAPLO100::iObjectReader& reader, i32& status) {
   nKAPLO100::iExternalizable* object = reader.readObject(status);
-  iVariantData* value =
-      object != nullptr
-          ? static_cast<iVariantData*>(object->___ZERAZADynamicCast(&iVariantData::___classID))
-          : nullptr;
+  iVariantData* value = objectCast<iVariantData>(object);
   if (value == nullptr) {
     nKAPLO100::mergeStatus(status, kStatusWrongClass);
-    tGlue::returnToClass(object, status);
+    nKAPLO100::mergeStatus(status, returnToClass(object));
   }
   return value;
 }

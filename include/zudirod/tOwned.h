@@ -1,12 +1,8 @@
 // tOwned<T>: the owner of an object the broker hands out (readObject, clone, newInstance), in the
 // spirit of std::unique_ptr with a deleter. It is move-only; when it goes, or takes another
-// object, it gives the object it holds back to the object's own class with a status of its own:
-//
-//   i32 local = 0;
-//   object->getClass(local).deleteInstance(object, local);
-//
-// so the object goes back whatever the caller's status holds by then: a read that fails later in
-// the same status chain leaves nothing behind.
+// object, it gives the object it holds back to the object's own class with a status of its own
+// (returnToClass.h), so the object goes back whatever the caller's status holds by then: a read
+// that fails later in the same status chain leaves nothing behind.
 //
 // tOwned<T> takes an object as a T, found by T's class identity (objectCast.h). An object of
 // another class is given back to its class at once and the owner stays empty, so an owner holds
@@ -24,6 +20,7 @@
 #include "kaplo/class.h"
 #include "kaplo/object.h"
 #include "zudirod/objectCast.h"
+#include "zudirod/returnToClass.h"
 
 namespace nVELDRA100 {
 
@@ -44,7 +41,7 @@ class tOwned {
   }
   tOwned(const tOwned&) = delete;
   tOwned& operator=(const tOwned&) = delete;
-  ~tOwned() { giveBack(object_); }
+  ~tOwned() { returnToClass(object_); }
 
   T* get() const { return object_; }
   T& operator*() const { return *object_; }
@@ -68,21 +65,15 @@ class tOwned {
       return object;
     } else {
       T* typed = objectCast<T>(object);
-      if (typed == nullptr) giveBack(object);
+      if (typed == nullptr) returnToClass(object);
       return typed;
     }
-  }
-
-  static void giveBack(nKAPLO100::tObject* object) {
-    if (object == nullptr) return;
-    i32 status = 0;
-    object->getClass(status).deleteInstance(object, status);
   }
 
   void replace(T* object) {
     T* held = object_;
     object_ = object;
-    giveBack(held);
+    returnToClass(held);
   }
 
   T* object_ = nullptr;

@@ -27,6 +27,7 @@
 #include "kaplo/status_codes.h"
 #include "qel/memory.h"
 #include "zudirod/objectCast.h"
+#include "zudirod/returnToClass.h"
 #include "zudirod/statusCodes.h"
 #include "zudirod/tString.h"
 
@@ -95,13 +96,10 @@ struct tClassGlue {
     nKAPLO100::tClass handle = staticGetClass();
     if (status < 0) return nullptr;
     nKAPLO100::tObject* made = handle.newInstance(status);
-    X* copy = nullptr;
-    if (status >= 0 && made != nullptr) {
-      copy = static_cast<X*>(made->___ZERAZADynamicCast(&X::___classID));
-    }
+    X* copy = status >= 0 ? objectCast<X>(made) : nullptr;
     if (copy == nullptr) {
       nKAPLO100::mergeStatus(status, kStatusWrongClass);
-      returnToClass(made, status);
+      nKAPLO100::mergeStatus(status, returnToClass(made));
       return nullptr;
     }
     copy->_assignForClone(source);
@@ -121,14 +119,6 @@ struct tClassGlue {
     if (X::___myClassImplementation == nullptr) return;
     reinterpret_cast<tRegistration*>(&slot)->~tRegistration();
     X::___myClassImplementation = nullptr;
-  }
-
-  // Hands `object` back to its own class with a local status, folded into `status`.
-  static void returnToClass(nKAPLO100::tObject* object, i32& status) {
-    if (object == nullptr) return;
-    i32 local = 0;
-    object->getClass(local).deleteInstance(object, local);
-    nKAPLO100::mergeStatus(status, local);
   }
 
  private:
