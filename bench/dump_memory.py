@@ -2,7 +2,7 @@
 """Peak memory and time of `zudirod dump` on streams of about 20 MB, beside `xxd`.
 
     bench/dump_memory.py --tool build/host/bin/zudirod [--rounds 7]
-    bench/dump_memory.py --tool build/win32/bin/zudirod.exe --emulator tools/wine-run.sh
+    bench/dump_memory.py --tool build/win32/bin/zudirod.exe --emulator tools/checks/wine-run.sh
 
 Two streams, each dumped as text and as JSON with the output thrown away:
 - "demo": the demo's stream (`zudirod demo --out`), repeated: many small objects, a

@@ -11,5 +11,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 find_program(WINE_EXECUTABLE NAMES wine REQUIRED)
 # ctest starts every test program through this wrapper around Wine, which starts a program again
 # when Wine itself failed around it.
-get_filename_component(ZUDIROD_WINE_RUN "${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run.sh" ABSOLUTE)
+get_filename_component(ZUDIROD_WINE_RUN "${CMAKE_CURRENT_LIST_DIR}/../tools/checks/wine-run.sh" ABSOLUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${ZUDIROD_WINE_RUN})

@@ -19,7 +19,8 @@ import sys
 
 # The list's reader is the build's own; importing it leaves no byte code in the source tree.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools")
+sys.path.insert(0, os.path.join(TOOLS, "build"))
 import export_list  # noqa: E402
 
 

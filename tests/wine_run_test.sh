@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# tools/wine-run.sh against a scripted stand-in for Wine: which failures start the program again,
+# tools/checks/wine-run.sh against a scripted stand-in for Wine: which failures start the program again,
 # how many times, with what exit status, that standard input reaches every attempt whole, and that
 # every restart is reported, with the output's last line, and logged.
 #
-#   tests/wine_run_test.sh tools/wine-run.sh
+#   tests/wine_run_test.sh tools/checks/wine-run.sh
 set -u
 wrapper=$1
 work=$(mktemp -d)

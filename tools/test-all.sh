@@ -73,7 +73,7 @@ run_workflows() {
   return "$failed"
 }
 
-# Says how often tools/wine-run.sh had to start a test program again because Wine failed, and
+# Says how often tools/checks/wine-run.sh had to start a test program again because Wine failed, and
 # how many programs passed only after such a restart; the latter goes into the leg's summary.
 report_wine_restarts() {
   local restarts late

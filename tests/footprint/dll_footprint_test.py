@@ -8,7 +8,7 @@ Fails when the stripped DLL is larger than N bytes, when its code holds an undef
 trap (ud2, which only the test builds carry), or when it imports from the system (KERNEL32,
 msvcrt) anything beyond what the floor imports, the smallest DLL of the same compiler and flags
 that prints a number (the C runtime's start-up and its formatted printing), and the C runtime
-functions below that the component's code calls. Prints the table of tools/dll_footprint.py.
+functions below that the component's code calls. Prints the table of tools/checks/dll_footprint.py.
 """
 
 import argparse
@@ -17,7 +17,9 @@ import subprocess
 import sys
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
+sys.path.insert(0, os.path.join(TOOLS, "build"))
+sys.path.insert(0, os.path.join(TOOLS, "checks"))
 import dll_footprint  # noqa: E402
 import import_list  # noqa: E402
 

@@ -5,7 +5,7 @@
                       (--objdump OBJDUMP --library zudirod.dll |
                        --readelf READELF --nm NM --library libzudirod.so --needed LIBRARY...)
 
-Reads what the library imports from each library, as tools/import_list.py reads it, and
+Reads what the library imports from each library, as tools/build/import_list.py reads it, and
 compares it, library by library, with the list's sections of the library's target. Prints every
 listed name the library no longer imports and every name it imports that its section does not
 hold, or a library no section names, and fails on any.
@@ -17,7 +17,8 @@ import sys
 
 # The list's reader is the build's own; importing it leaves no byte code in the source tree.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
+sys.path.insert(0, os.path.join(TOOLS, "build"))
 import import_list  # noqa: E402
 
 

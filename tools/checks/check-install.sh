@@ -10,7 +10,7 @@
 #     installed header, one of the SDK folder's, or a system header (<...>);
 #   - the component's library exports exactly the interface section of source/zudirod.exports.
 #
-#   tools/check-install.sh PREFIX host|win32 SDK_DIR
+#   tools/checks/check-install.sh PREFIX host|win32 SDK_DIR
 set -u
 prefix=$1
 target=$2
@@ -80,7 +80,7 @@ for library in $libraries; do
 done
 
 # The component's library exports exactly the interface section of its reviewed list.
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 if [[ $target == host ]]; then
   reader=(--nm nm --library "$prefix/lib/libzudirod.so")
 else

@@ -5,7 +5,7 @@
 #     prefix's own: Wine finds a DLL only there, and with WINEDEBUG=-all a missing one just makes
 #     a program exit without a word.
 #
-#   WINEPREFIX=PREFIX tools/check-win32-binaries.sh BIN_DIR OBJDUMP
+#   WINEPREFIX=PREFIX tools/checks/check-win32-binaries.sh BIN_DIR OBJDUMP
 set -u
 bin=$1
 objdump=$2

@@ -2,7 +2,7 @@
 # Runs a Win32 program under Wine: the cross build's emulator, through which ctest runs every
 # win32 test.
 #
-#   tools/wine-run.sh PROGRAM.exe [ARGUMENT...]
+#   tools/checks/wine-run.sh PROGRAM.exe [ARGUMENT...]
 #
 # On a heavily loaded machine Wine itself now and then fails around a program that did nothing
 # wrong: its client loses the wineserver ("wine client error:0: recvmsg: Connection reset by
