@@ -15,7 +15,9 @@ trap 'rm -rf "$work"' EXIT
 # after a program has finished; "client" says the same without any output; "silent" says Wine's
 # loader could not start the program and exits 1. Runs that end as the program made them: "ok"
 # copies its input and exits 0; "exit200" copies it and exits 200, a status of the program's own
-# above 128; "segv" copies it and dies by SIGSEGV with nothing said; "quiet" exits 1 printing
+# above 128; "exit139" copies it and exits 139, the number a shell makes of a SIGSEGV; "segv"
+# copies it and dies by SIGSEGV with nothing said, as Wine's own process now and then does as it
+# tears down; "quiet" exits 1 printing
 # nothing at all; "noise" copies its input, prints a line of a Wine debug channel and exits 1;
 # "fault" reports an unhandled exception with its code; "divzero" and "overflow" copy their input,
 # then report an unhandled exception and exit with the low byte of its code; "assert" copies its
@@ -32,6 +34,7 @@ case $step in
   client) echo "wine client error:0: recvmsg: Connection reset by peer" >&2; exit 1 ;;
   silent) echo 'wine: failed to start L"C:\\windows\\system32\\program.exe"' >&2; exit 1 ;;
   exit200) cat; exit 200 ;;
+  exit139) cat; exit 139 ;;
   segv) cat; kill -SEGV $$ ;;
   quiet) exit 1 ;;
   noise) cat; echo "0024:err:module:import_dll Library x.dll not found" >&2; exit 1 ;;
@@ -57,7 +60,9 @@ cases=(
   "lost|1|3|input"
   "silent|1|3|"
   "exit200 ok|200|1|input"
-  "segv ok|139|1|input"
+  "exit139 ok|139|1|input"
+  "segv ok|0|2|input"
+  "segv|139|3|input"
   "quiet ok|1|1|"
   "noise ok|1|1|input"
   "fault ok|5|1|"

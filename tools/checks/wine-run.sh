@@ -12,12 +12,15 @@
 # and appended to the file WINE_RUN_LOG names, if any; a run that passes only after a restart is
 # logged there as such too.
 #
-# Only such a line of Wine's own starts a program again; an exit status alone never does. Wine
-# passes on the program's status, and any status, above 128 too, can be the program's own:
-# ExitProcess takes any number, and Wine exits with the low byte of an unhandled exception's code
-# (148 for an integer divide by zero, 253 for a stack overflow). A fault of the program itself is
-# never started again either: Wine reports it with an "Unhandled ..." or "Assertion failed" line
-# ("..., starting debugger..."), and that report decides, whatever else Wine printed.
+# Only such a line of Wine's own, or Wine's own process killed by a signal (it now and then
+# segfaults as it tears down after a program has finished), starts a program again; an exit
+# status alone never does. Wine passes on the program's status, and any status, above 128 too,
+# can be the program's own: ExitProcess takes any number, and Wine exits with the low byte of an
+# unhandled exception's code (148 for an integer divide by zero, 253 for a stack overflow). So
+# the wrapper reads how Wine's process ended from its wait status, not from the number a shell
+# makes of it. A fault of the program itself is never started again either: Wine catches it and
+# reports it with an "Unhandled ..." or "Assertion failed" line ("..., starting debugger..."), and
+# that report decides, whatever else happened.
 #
 # Standard input is replayed on each attempt when it is a regular file; otherwise the program
 # gets it as it stands.
@@ -27,7 +30,8 @@ readonly attempts=3
 wine=${WINE:-wine}
 out=$(mktemp)
 err=$(mktemp)
-trap 'rm -f "$out" "$err"' EXIT
+ended=$(mktemp)
+trap 'rm -f "$out" "$err" "$ended"' EXIT
 
 # Wine's report of a fault of the program: an unhandled exception or a failed assertion.
 program_faulted() { grep -q -E 'Unhandled|^wine: .*starting debugger' "$err"; }
@@ -39,19 +43,34 @@ program_faulted() { grep -q -E 'Unhandled|^wine: .*starting debugger' "$err"; }
 readonly wine_failure='^(wine client error:[0-9a-f]+: |wineserver: (could not|[Ee]rror)|preloader: |wine: (failed to |could not (load|find|exec) |__wine_main ))'
 wine_failure_line() { grep -m 1 -E "$wine_failure" "$err"; }
 
+# Runs Wine once; its exit status, or 128 + the signal that killed it, is the result, and the
+# file $ended holds the signal's number, 0 when Wine exited.
+readonly run_and_tell='my $file = shift @ARGV; my $r = system { $ARGV[0] } @ARGV;
+  my $signal = $r == -1 ? 0 : $r & 127;
+  open(my $f, ">", $file) or die; print $f $signal; close $f;
+  exit($r == -1 ? 127 : $signal ? 128 + $signal : $r >> 8);'
 run_once() {
   if [[ -f /proc/self/fd/0 ]]; then
-    "$wine" "$@" </proc/self/fd/0 >"$out" 2>"$err"
+    perl -e "$run_and_tell" "$ended" "$wine" "$@" </proc/self/fd/0 >"$out" 2>"$err"
   else
-    "$wine" "$@" >"$out" 2>"$err"
+    perl -e "$run_and_tell" "$ended" "$wine" "$@" >"$out" 2>"$err"
   fi
+}
+
+# Why Wine itself failed, if it did: one of its lines, or the signal that killed its process.
+wine_failed() {
+  failure=$(wine_failure_line) && return 0
+  local signal
+  signal=$(cat "$ended")
+  ((signal != 0)) || return 1
+  failure="Wine's process killed by signal $signal"
 }
 
 for ((attempt = 1; ; ++attempt)); do
   run_once "$@"
   status=$?
-  # Wine's own line decides, never the status alone.
-  if ((status == 0)) || program_faulted || ! failure=$(wine_failure_line); then break; fi
+  # Wine's own line or its process's death decides, never the status alone.
+  if ((status == 0)) || program_faulted || ! wine_failed; then break; fi
   ((attempt < attempts)) || break
   report="wine-run: ${1##*/}: Wine failed ($failure); starting it again ($((attempt + 1)) of $attempts)"
   # Whether the program had finished shows in the last line it printed.
