@@ -37,9 +37,9 @@ endif()
 #                  COMMAND <command>...)
 #
 # Registers a test with its labels and a timeout (300 s unless given: under Wine the first start
-# of a process can take several seconds). Under Wine the test finds the build's DLLs on WINEPATH
-# and runs in the build's prefix, which the fixture wine_prefix creates before it; ENVIRONMENT
-# comes after those settings and so can replace them.
+# of a process can take several seconds). Under Wine the test finds the build's DLLs (and a
+# prebuilt SDK folder's) on WINEPATH and runs in the build's prefix, which the fixture
+# wine_prefix creates before it; ENVIRONMENT comes after those settings and so can replace them.
 function(zudirod_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "LABELS;ENVIRONMENT;COMMAND" ${ARGN})
   if(NOT ARG_LABELS)
@@ -51,8 +51,12 @@ function(zudirod_add_test name)
   add_test(NAME ${name} COMMAND ${ARG_COMMAND})
   set(environment)
   if(ZUDIROD_UNDER_WINE)
-    set(environment WINEDEBUG=-all WINEPATH=${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
-                    WINEPREFIX=${ZUDIROD_WINE_PREFIX})
+    # Against prebuilt outside libraries their DLLs are in the SDK folder's bin/.
+    set(winepath ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+    if(ZUDIROD_OUTSIDE_LIBRARIES STREQUAL "prebuilt")
+      string(APPEND winepath "\\;${ZudirodOutsideLibraries_SDK_DIR}/bin")
+    endif()
+    set(environment WINEDEBUG=-all "WINEPATH=${winepath}" WINEPREFIX=${ZUDIROD_WINE_PREFIX})
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_prefix)
   endif()
   list(APPEND environment ${ARG_ENVIRONMENT})
