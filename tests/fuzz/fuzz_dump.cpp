@@ -22,14 +22,14 @@
 #include <string_view>
 #include <vector>
 
+#include "dump/jsonOutput.h"
+#include "dump/streamDecoder.h"
+#include "dump/textOutput.h"
 #include "dumpOutput.h"
 #include "fuzzChecks.h"
-#include "jsonOutput.h"
 #include "kaplo/byte_stream.h"
 #include "kaplo/testing.h"
 #include "objectHeader.h"
-#include "streamDecoder.h"
-#include "textOutput.h"
 #include "zudirod/tConflictingAttributesStatusDescription.h"
 
 namespace {

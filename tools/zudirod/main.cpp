@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dump.h"
+#include "dump/dump.h"
 #include "exitCodes.h"
 #include "fileBytes.h"
 #include "qel/version.h"
@@ -14,7 +14,7 @@
 #include "zudirod/version.h"
 
 #if defined(ZUDIROD_TEST_CONTROL)
-#include "demo.h"
+#include "demo/demo.h"
 #endif
 
 namespace {

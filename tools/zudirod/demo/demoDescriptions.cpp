@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "controlElements.h"
+#include "dump/controlElements.h"
 #include "valueText.h"
 #include "zudirod/tVariantAttributeData.h"
 
