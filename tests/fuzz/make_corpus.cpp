@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -125,19 +126,15 @@ void makeInvalid(tDescription& d) {
   qelTestStopFailingAllocations();
 }
 
-// Strings read from a stream keep their tabs and line feeds: only recording replaces them.
-void addStreamOnlyStrings(const std::string& target, const std::string& name, bool withF64s) {
+// A generic description's stream written field by field, as only a peer could send it: the f64
+// count of the f64 class (none), `fields`, then a status record of success. Kept as a seed of
+// `target` and as an object of its class.
+void addHandWrittenGeneric(const std::string& target, const std::string& name, bool withF64s,
+                           const std::function<void(tByteStreamWriter&, i32&)>& fields) {
   tByteStreamWriter writer;
   i32 status = 0;
   if (withF64s) writer.writeU32(0, status);
-  for (int i = 0; i < 4; ++i) writer.writeU32(0, status);
-  writer.writeU32(2, status);
-  writer.writeWideString(u"a\tb\nc", 5, status);
-  writer.writeWideString(u"\t", 1, status);
-  writer.writeU32(1, status);
-  writer.writeI32(4, status);
-  writer.writeI32(kDataTypeWideString, status);
-  writer.writeU32(2, status);
+  fields(writer, status);
   nHALVEK100::tStatus2().writeExternal(writer, status);
   const tBytes body(writer.data(), writer.data() + writer.size());
   writeFile(target, name, body);
@@ -146,25 +143,32 @@ void addStreamOnlyStrings(const std::string& target, const std::string& name, bo
                  name, body);
 }
 
+// Strings read from a stream keep their tabs and line feeds: only recording replaces them.
+void addStreamOnlyStrings(const std::string& target, const std::string& name, bool withF64s) {
+  addHandWrittenGeneric(target, name, withF64s, [](tByteStreamWriter& writer, i32& status) {
+    for (int i = 0; i < 4; ++i) writer.writeU32(0, status);
+    writer.writeU32(2, status);
+    writer.writeWideString(u"a\tb\nc", 5, status);
+    writer.writeWideString(u"\t", 1, status);
+    writer.writeU32(1, status);
+    writer.writeI32(4, status);
+    writer.writeI32(kDataTypeWideString, status);
+    writer.writeU32(2, status);
+  });
+}
+
 // A stream whose one control element claims 1000 i32 values where one is held: it reads without
 // error, but the description it gives must say it is invalid.
 void addUnaccountedValues(const std::string& target, const std::string& name, bool withF64s) {
-  tByteStreamWriter writer;
-  i32 status = 0;
-  if (withF64s) writer.writeU32(0, status);
-  writer.writeU32(1, status);
-  writer.writeI32(5, status);
-  for (int i = 0; i < 4; ++i) writer.writeU32(0, status);
-  writer.writeU32(1, status);
-  writer.writeI32(1, status);
-  writer.writeI32(kDataTypeI32, status);
-  writer.writeU32(1000, status);
-  nHALVEK100::tStatus2().writeExternal(writer, status);
-  const tBytes body(writer.data(), writer.data() + writer.size());
-  writeFile(target, name, body);
-  addObjectSeeds(withF64s ? tGenericStatusDescriptionWithF64::___registeredName
-                          : tGenericStatusDescription::___registeredName,
-                 name, body);
+  addHandWrittenGeneric(target, name, withF64s, [](tByteStreamWriter& writer, i32& status) {
+    writer.writeU32(1, status);
+    writer.writeI32(5, status);
+    for (int i = 0; i < 4; ++i) writer.writeU32(0, status);
+    writer.writeU32(1, status);
+    writer.writeI32(1, status);
+    writer.writeI32(kDataTypeI32, status);
+    writer.writeU32(1000, status);
+  });
 }
 
 void addGenericSeeds() {
