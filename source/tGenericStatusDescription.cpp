@@ -457,7 +457,7 @@ void tGenericStatusDescription::_concludeRead(i32 status, const u32* f64Count) {
   if (status < 0) {
     clear();
     _checkInternalSTLStatus();
-  } else if (isValid() && !controlAccountsForValues(*this, f64Count)) {
+  } else if (isValid() && !controlAccountsForValues(*this, f64Count != nullptr ? *f64Count : 0)) {
     status_.setCode(kStatusInconsistentContent, kComponentName, kSourceFile, __LINE__);
   }
 }
@@ -493,20 +493,17 @@ tGenericStatusDescription& tGenericStatusDescription::operator=(
   return *this;
 }
 
-// The f64 values belong to tGenericStatusDescriptionWithF64, but either class may be assigned
-// through this one's static type: an f64 target takes the source's f64 values (none from a plain
-// source), and a plain target, which has nowhere to keep them, takes no f64 element.
+// The whole control vector goes across, so that every attribute-name element keeps the value
+// element it names and the copy writes the stream a peer's copy writes. The f64 values belong to
+// tGenericStatusDescriptionWithF64, but either class may be assigned through this one's static
+// type: an f64 target takes the source's f64 values (none from a plain source) rather than keep
+// its own beside elements they do not belong to. A plain target has nowhere to keep them: its
+// f64 elements then carry no values, which the read side says per entry.
 void tGenericStatusDescription::_assignControl(const tGenericStatusDescription& source) {
   if (auto* f64Target = objectCast<tGenericStatusDescriptionWithF64>(this)) {
     f64Target->_assignF64Values(objectCast<tGenericStatusDescriptionWithF64>(&source));
-    control_ = source.control_;
-    return;
   }
-  control_.clear();
-  if (!control_.reserve(source.control_.size())) return;
-  for (const _tUsageAndDataType& element : source.control_) {
-    if (element.dataType != kDataTypeF64) control_.push_back(element);
-  }
+  control_ = source.control_;
 }
 
 void tGenericStatusDescription::clear() {

@@ -1,5 +1,6 @@
 // Whatever happens to a generic description, it says it is valid only if its control elements
-// account exactly for its values (the client's walk of valueWalk.h). Every change of the table
+// account for its values and every attribute name is followed by its value element (the
+// client's walk of valueWalk.h). Every change of the table
 // (each recording form, reads of whole, truncated and hostile streams, assignment, copy, clone,
 // clear) is applied to descriptions of both classes, empty, filled and invalid, through the base's
 // static type and, where the change has one, the f64 class's own; every description it leaves
@@ -77,7 +78,8 @@ std::vector<u8> streamOf(const tFields& f, bool withF64) {
   });
 }
 
-// Streams whose control elements do not account for their values, in either class's form.
+// Streams whose control elements do not account for their values, or hold an attribute name
+// without its value element, in either class's form.
 struct tHostileCase {
   const char* name;
   tFields fields;
@@ -98,8 +100,11 @@ const std::vector<tHostileCase>& hostileCases() {
       {"u64 count under", {{}, {}, {}, {1, 2}, 0, {}, {{1, 6, 1}}}},
       {"enumerated value without its ID", {{}, {7}, {}, {}, 0, {}, {{1, 9, 1}}}},
       {"enumerated count 2^32-1", {{}, {}, {}, {}, 0, {}, {{1, 9, 0xFFFFFFFFu}}}},
-      {"f64 count over", {{1.5}, {}, {}, {}, 0, {}, {{1, 2, 2}}}},
-      {"f64 values without elements", {{1.5, 2.5}, {}, {}, {}, 0, {}, {{1, 2, 1}}}},
+      {"attribute name last", {{}, {5}, {}, {}, 0, {}, {{43, 8, 1}}}},
+      {"attribute name before a name",
+       {{}, {5, 6, 6, 1}, {}, {}, 0, {}, {{43, 8, 1}, {43, 8, 1}, {83, 9, 1}}}},
+      {"attribute name before a client's element",
+       {{}, {5, 9}, {}, {}, 0, {}, {{43, 8, 1}, {1, 0, 1}}}},
   };
   return cases;
 }
@@ -352,6 +357,13 @@ TEST_F(DescriptionInvariantTest, StreamsThatDoNotAccountForTheirValuesReadAsInva
   }
 }
 
+// What a peer's own operations make, written field by field: each reads back valid into a
+// filled description of its class and writes back byte for byte. The peer's f64 source recorded
+// set(1, 2.5), setAttributeAndCorrespondingValue(5, 1.5), set(2, 9); its f64 target had
+// recorded set(70, {8.0, 9.0, 7.0}); its plain source set(3, 4u).
+const std::vector<tControl> kPeerF64Control = {{1, 2, 1}, {43, 8, 1}, {83, 2, 1}, {2, 0, 1}};
+const tFields kPeerPlainCopyOfF64 = {{}, {5, 9}, {}, {}, 0, {}, kPeerF64Control};
+
 TEST_F(DescriptionInvariantTest, ConsistentStreamsFromOutsideReadAsValid) {
   tFields withF64Values = kConsistent;
   withF64Values.f64s = {1.5, 2.5, 3.5};
@@ -359,11 +371,27 @@ TEST_F(DescriptionInvariantTest, ConsistentStreamsFromOutsideReadAsValid) {
   withF64Values.control.push_back({9, 2, 2});
   const struct {
     const char* name;
-    const tFields& fields;
+    tFields fields;
     tClass kind;
-  } cases[] = {{"plain", kConsistent, tClass::kPlain},
-               {"f64 class, no f64 values", kConsistent, tClass::kF64},
-               {"f64 class with f64 values", withF64Values, tClass::kF64}};
+  } cases[] = {
+      {"plain", kConsistent, tClass::kPlain},
+      {"f64 class, no f64 values", kConsistent, tClass::kF64},
+      {"f64 class with f64 values", withF64Values, tClass::kF64},
+      {"peer: plain copy of, or plain assigned, an f64 description", kPeerPlainCopyOfF64,
+       tClass::kPlain},
+      {"peer: plain copy of an f64 attribute and value",
+       {{}, {5}, {}, {}, 0, {}, {{43, 8, 1}, {83, 2, 1}}},
+       tClass::kPlain},
+      {"peer: f64 target assigned an f64 source as plain",
+       {{8.0, 9.0, 7.0}, {5, 9}, {}, {}, 0, {}, kPeerF64Control},
+       tClass::kF64},
+      {"peer: f64 target assigned a plain source as plain",
+       {{8.0, 9.0, 7.0}, {}, {4}, {}, 0, {}, {{3, 1, 1}}},
+       tClass::kF64},
+      {"peer: f64 elements beyond the f64 values",
+       {{8.0}, {}, {}, {}, 0, {}, {{1, 2, 3}, {2, 2, 1}}},
+       tClass::kF64},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<u8> bytes = streamOf(c.fields, c.kind == tClass::kF64);
@@ -375,33 +403,41 @@ TEST_F(DescriptionInvariantTest, ConsistentStreamsFromOutsideReadAsValid) {
   }
 }
 
-// The f64 values travel with the f64 elements whichever static type an assignment or a copy
-// goes through; a plain description takes the other elements only.
+// Copies and assignments between the classes keep the whole control vector, so every attribute
+// name keeps its value element and a plain copy writes what a peer's plain copy writes. An f64
+// target takes the f64 values of its source (none from a plain one) instead of keeping its own
+// beside elements they do not belong to.
 TEST_F(DescriptionInvariantTest, AssignmentBetweenTheGenericClassesKeepsValuesWithElements) {
   tGenericStatusDescriptionWithF64 source;
-  fillRich(source);
-  tGenericStatusDescriptionWithF64 target;
-  target.set(usage(70), vectorOf<f64>({8.0, 9.0}));
-  static_cast<tGenericStatusDescription&>(target) = source;
-  EXPECT_EQ(target == source, 1u);
-  EXPECT_EQ(f64sOf(target), f64sOf(source));
+  source.set(usage(1), 2.5);
+  source.setAttributeAndCorrespondingValue(5, 1.5);
+  source.set(usage(2), 9);
+  tContents sourceContents;
+  sourceContents.control = kPeerF64Control;
+  sourceContents.i32s = {5, 9};
 
-  tGenericStatusDescription plain;
-  fillRich(plain);
-  static_cast<tGenericStatusDescription&>(target) = plain;
-  EXPECT_EQ(contentsOf(target), contentsOf(plain));
-  EXPECT_TRUE(f64sOf(target).empty());
-
-  tContents withoutF64 = contentsOf(source);
-  withoutF64.control.erase(std::remove_if(withoutF64.control.begin(), withoutF64.control.end(),
-                                          [](const tControl& e) { return std::get<1>(e) == 2; }),
-                           withoutF64.control.end());
   const tGenericStatusDescription copy(source);
-  EXPECT_EQ(contentsOf(copy), withoutF64);
+  EXPECT_EQ(contentsOf(copy), sourceContents);
+  EXPECT_EQ(streamBytesOf(copy), streamOf(kPeerPlainCopyOfF64, false));
   tGenericStatusDescription assigned;
   assigned.set(usage(71), 5);
   assigned = source;
-  EXPECT_EQ(contentsOf(assigned), withoutF64);
+  EXPECT_EQ(contentsOf(assigned), sourceContents);
+
+  tGenericStatusDescriptionWithF64 target;
+  target.set(usage(70), vectorOf<f64>({8.0, 9.0, 7.0}));
+  static_cast<tGenericStatusDescription&>(target) = source;
+  EXPECT_EQ(contentsOf(target), sourceContents);
+  EXPECT_EQ(f64sOf(target), (std::vector<f64>{2.5, 1.5}));
+
+  tGenericStatusDescription plainSource;
+  plainSource.set(usage(3), u32{4});
+  static_cast<tGenericStatusDescription&>(target) = plainSource;
+  tContents plainContents;
+  plainContents.control = {{3, 1, 1}};
+  plainContents.u32s = {4};
+  EXPECT_EQ(contentsOf(target), plainContents);
+  EXPECT_TRUE(f64sOf(target).empty());
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ std::string render(const tRecordedEntry& e) {
     text << v;
     return text.str();
   });
+  if (!e.carriesAllValues()) out << " (not all carried)";
   return out.str();
 }
 
@@ -377,7 +378,6 @@ TEST_F(RecordedEntriesTest, AWalkEndsBeforeAnElementThatClaimsTooMuch) {
       {"an i32 more than there is", nVELDRA100::kDataTypeI32, 2},
       {"the attribute ID of an enumerated value", nVELDRA100::kDataTypeEnumAttrValue, 1},
       {"the largest count", nVELDRA100::kDataTypeEnumAttrValue, 0xFFFFFFFF},
-      {"an f64 beyond the vector", nVELDRA100::kDataTypeF64, 2},
       {"a count with no data", nVELDRA100::kDataTypeNone, 1},
       {"an unknown data type", 5, 0},
   };
@@ -395,6 +395,81 @@ TEST_F(RecordedEntriesTest, AWalkEndsBeforeAnElementThatClaimsTooMuch) {
     EXPECT_TRUE(tRecordedEntries(d, usage(9)).empty());
     EXPECT_TRUE(tRecordedEntries(d, usage(4)).empty());
   }
+}
+
+// f64 elements are the one kind a valid description may hold without all their values: a plain
+// copy of an f64 description keeps them with none (and each attribute name with its value
+// element), and a peer's f64 description assigned as a plain one may hold fewer f64 values than
+// its elements claim. An entry hands out the values there are, and says it lacks the others.
+TEST_F(RecordedEntriesTest, F64ElementsWithoutTheirValuesHandOutOnlyWhatIsThere) {
+  tGenericStatusDescriptionWithF64 source;
+  source.set(usage(1), 2.5);
+  source.setAttributeAndCorrespondingValue(5, 1.5);
+  source.set(usage(2), 9);
+  const tGenericStatusDescription copy(source);
+  ASSERT_TRUE(copy.isValid());
+  EXPECT_EQ(rendered(tRecordedEntries(copy)), (tLines{"1/2/1 (not all carried)", "43/8/1 i32[5]",
+                                                      "83/2/1 (not all carried)", "2/0/1 i32[9]"}));
+
+  // f64 values 8 and 9; elements claiming three, then one, then an i32.
+  const std::vector<u8> peer = bytesWrittenBy([](nKAPLO100::iObjectWriter& w, i32& s) {
+    w.writeU32(2, s);
+    w.writeF64(8.0, s);
+    w.writeF64(9.0, s);
+    w.writeU32(1, s);
+    w.writeI32(4, s);
+    for (int vector = 0; vector < 4; ++vector) w.writeU32(0, s);
+    const nVELDRA100::_tUsageAndDataType control[] = {
+        {usage(1), 2, 3}, {usage(3), 2, 1}, {usage(7), 0, 1}};
+    w.writeU32(3, s);
+    for (const auto& element : control) {
+      w.writeI32(element.usage, s);
+      w.writeI32(element.dataType, s);
+      w.writeU32(element.count, s);
+    }
+    nHALVEK100::tStatus2().writeExternal(w, s);
+  });
+  nKAPLO100::tByteStreamReader reader(peer.data(), static_cast<u32>(peer.size()));
+  tGenericStatusDescriptionWithF64 read;
+  i32 status = 0;
+  read.readExternal(reader, status);
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(read.isValid());
+  EXPECT_EQ(rendered(tRecordedEntries(read)), (tLines{"1/2/3 f64[8,9] (not all carried)",
+                                                      "3/2/1 (not all carried)", "7/0/1 i32[4]"}));
+}
+
+// The one-call lookup: the first value of a type under a usage code, past entries of other
+// types and usages; an enumerated value's own value, not its attribute ID; null for none.
+TEST_F(RecordedEntriesTest, TheFirstValueOfATypeUnderAUsageIsFoundInOneCall) {
+  tGenericStatusDescriptionWithF64 d;
+  d.set(usage(1), u32{3});
+  d.set(usage(2), vectorOf<i32>({}));
+  d.set(usage(2), vectorOf<i32>({-4, 5}));
+  d.setWithEnumAttrValue(usage(3), 77, 6);
+  d.set(usage(4), wide(u"text"));
+  d.set(usage(5), 0.25);
+  d.set(usage(6), u64(0x100000002ull));
+  d.set(usage(7), kGuidA);
+  using nVELDRA100::firstValueOf;
+  ASSERT_NE(firstValueOf<i32>(d, usage(2)), nullptr);
+  EXPECT_EQ(*firstValueOf<i32>(d, usage(2)), -4);
+  ASSERT_NE(firstValueOf<i32>(d, usage(3)), nullptr);
+  EXPECT_EQ(*firstValueOf<i32>(d, usage(3)), 6);
+  ASSERT_NE(firstValueOf<u32>(d, usage(1)), nullptr);
+  EXPECT_EQ(*firstValueOf<u32>(d, usage(1)), 3u);
+  ASSERT_NE(firstValueOf<nVELDRA100::tWideString>(d, usage(4)), nullptr);
+  EXPECT_EQ(plain(*firstValueOf<nVELDRA100::tWideString>(d, usage(4))), u"text");
+  ASSERT_NE(firstValueOf<f64>(d, usage(5)), nullptr);
+  EXPECT_EQ(*firstValueOf<f64>(d, usage(5)), 0.25);
+  ASSERT_NE(firstValueOf<u64>(d, usage(6)), nullptr);
+  EXPECT_EQ(firstValueOf<u64>(d, usage(6))->value(), 0x100000002ull);
+  ASSERT_NE(firstValueOf<nKAPLO100::tGUID>(d, usage(7)), nullptr);
+  EXPECT_TRUE(firstValueOf<nKAPLO100::tGUID>(d, usage(7))->hasSameValue(kGuidA));
+  EXPECT_EQ(firstValueOf<u32>(d, usage(2)), nullptr) << "no u32 under that usage";
+  EXPECT_EQ(firstValueOf<i32>(d, usage(8)), nullptr) << "nothing under that usage";
+  const tGenericStatusDescription plainCopy(d);
+  EXPECT_EQ(firstValueOf<f64>(plainCopy, usage(5)), nullptr) << "an f64 the copy cannot carry";
 }
 
 }  // namespace

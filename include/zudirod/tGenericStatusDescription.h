@@ -4,10 +4,11 @@
 // one element (usage, data type, count) per recording call, in call order. Walking the control
 // vector and taking from each value vector the number of entries an element's data type calls
 // for (count, count + 1 for kDataTypeEnumAttrValue, none for kDataTypeNone) yields exactly the
-// values, in order, for as long as the description is valid, whatever changed it: a stream whose
-// control elements do not account for its values reads as invalid (kStatusInconsistentContent),
-// a read that fails leaves the description empty, and an f64 description assigned through this
-// class's static type keeps its f64 values in step with their elements.
+// values, in order, and every attribute-name element is followed by the value element it names,
+// for as long as the description is valid, whatever changed it: a stream that breaks either reads
+// as invalid (kStatusInconsistentContent), and a read that fails leaves the description empty.
+// f64 values are the exception tValueCursor.h describes: a copy or assignment keeps the whole
+// control vector, so a plain copy of an f64 description keeps f64 elements it has no values for.
 //
 // The description carries its own status record. Every failure of its own operations lands
 // there by the status merge rule; a container that got no storage is reported as
@@ -74,7 +75,9 @@ class ZUDIROD_EXPORT tGenericStatusDescription : public nHALVEK100::iStatus2Desc
   tGenericStatusDescription(const tGenericStatusDescription& source);
   ~tGenericStatusDescription() override;
 
-  // Takes `source`'s values when it is valid, and merges its status record in either way.
+  // Takes `source`'s values and control elements when it is valid, and merges its status record
+  // in either way. An f64 target takes the f64 values of an f64 source, and drops its own for a
+  // plain one; a plain target keeps the f64 elements without their values.
   tGenericStatusDescription& operator=(const tGenericStatusDescription& source);
   // 1 when both are invalid, or both valid with equal control and value vectors; else 0.
   u32 operator==(const tGenericStatusDescription& other) const;

@@ -12,6 +12,11 @@
 // iterators point into the description and stay valid until it is changed or destroyed. The walk
 // is tValueCursor's (tValueCursor.h); should an element ever take more values than remain, the
 // walk ends before it.
+//
+// An entry never hands out a value that is not there. The one kind of element a valid
+// description may hold without all its values is an f64 element: in a plain description (a copy
+// of an f64 one) it carries none, and in an f64 description assigned through the plain class's
+// type it may carry fewer than its count. carriesAllValues() says so per entry.
 #ifndef ZUDIROD_TRECORDEDENTRIES_H_
 #define ZUDIROD_TRECORDEDENTRIES_H_
 
@@ -33,13 +38,16 @@ namespace nVELDRA100 {
 // other accessor returns an empty span.
 class tRecordedEntry {
  public:
-  // `values` is where the element's entries begin in the vector its data type takes from.
-  tRecordedEntry(const _tUsageAndDataType& element, const void* values)
-      : element_(element), take_(valuesTakenBy(element)), values_(values) {}
+  // `values` is where the element's entries begin in the vector its data type takes from, and
+  // `carried` how many of them that vector holds.
+  tRecordedEntry(const _tUsageAndDataType& element, const void* values, u32 carried)
+      : element_(element), take_(valuesTakenBy(element)), values_(values), carried_(carried) {}
 
   tUsageType usage() const { return element_.usage; }
   i32 dataType() const { return element_.dataType; }
   u32 count() const { return element_.count; }
+  // Whether the accessor of the element's data type holds every value the element stands for.
+  bool carriesAllValues() const { return carried_ == take_.entries; }
 
   tValueSpan<i32> i32s() const { return valuesIn<i32>(kI32Values); }
   tValueSpan<u32> u32s() const { return valuesIn<u32>(kU32Values); }
@@ -51,13 +59,14 @@ class tRecordedEntry {
  private:
   template <class T>
   tValueSpan<T> valuesIn(tValueVector vector) const {
-    if (take_.vector != vector) return tValueSpan<T>();
-    return tValueSpan<T>(static_cast<const T*>(values_), static_cast<u32>(take_.entries));
+    if (take_.vector != vector || carried_ == 0) return tValueSpan<T>();
+    return tValueSpan<T>(static_cast<const T*>(values_), carried_);
   }
 
   _tUsageAndDataType element_;
   _tValueTake take_;
   const void* values_;
+  u32 carried_;
 };
 
 class tRecordedEntries {
@@ -83,9 +92,6 @@ class tRecordedEntries {
         onlyUsage_(onlyUsage),
         usage_(usage) {}
 
-  // The number of f64 values, or null for a description without an f64 vector.
-  const u32* f64Count() const { return f64s_ != nullptr ? &f64Count_ : nullptr; }
-
   const tGenericStatusDescription* description_;
   const tGenericStatusDescriptionWithF64* f64s_;
   u32 f64Count_;
@@ -104,7 +110,9 @@ class tRecordedEntries::tIterator {
   typedef tRecordedEntry reference;
 
   tRecordedEntry operator*() const {
-    return tRecordedEntry(*element_, firstValue(valuesTakenBy(*element_).vector));
+    const _tValueTake take = valuesTakenBy(*element_);
+    const u32 carried = cursor_.carried(take);
+    return tRecordedEntry(*element_, carried != 0 ? firstValue(take.vector) : nullptr, carried);
   }
   tIterator& operator++() {
     cursor_.advance(valuesTakenBy(*element_));
@@ -122,7 +130,7 @@ class tRecordedEntries::tIterator {
       : range_(range),
         element_(element),
         end_(range.description_->getUsageAndDataTypeVector().end()),
-        cursor_(*range.description_, range.f64Count()) {
+        cursor_(*range.description_, range.f64Count_) {
     settle();
   }
 
@@ -176,6 +184,46 @@ inline tRecordedEntries::tIterator tRecordedEntries::end() const {
 }
 
 inline bool tRecordedEntries::empty() const { return begin() == end(); }
+
+// The values of type T an entry carries, for firstValueOf: an enumerated attribute value's are
+// the values after its attribute ID.
+inline tValueSpan<i32> valuesOfType(const tRecordedEntry& entry, const i32*) {
+  const tValueSpan<i32> values = entry.i32s();
+  if (entry.dataType() != kDataTypeEnumAttrValue) return values;
+  if (values.size() < 2) return tValueSpan<i32>();
+  return tValueSpan<i32>(values.begin() + 1, values.size() - 1);
+}
+inline tValueSpan<u32> valuesOfType(const tRecordedEntry& entry, const u32*) {
+  return entry.u32s();
+}
+inline tValueSpan<u64> valuesOfType(const tRecordedEntry& entry, const u64*) {
+  return entry.u64s();
+}
+inline tValueSpan<f64> valuesOfType(const tRecordedEntry& entry, const f64*) {
+  return entry.f64s();
+}
+inline tValueSpan<nKAPLO100::tGUID> valuesOfType(const tRecordedEntry& entry,
+                                                 const nKAPLO100::tGUID*) {
+  return entry.guids();
+}
+inline tValueSpan<tWideString> valuesOfType(const tRecordedEntry& entry, const tWideString*) {
+  return entry.wideStrings();
+}
+
+// The first value of type T (i32, u32, u64, f64, nKAPLO100::tGUID or tWideString) recorded
+// under `usage`, or null when no entry under `usage` carries one; for an enumerated attribute
+// value, its first value after the attribute ID. The value lies in the description and stays
+// valid until the description is changed or destroyed. An invalid description holds none.
+//
+//   if (const f64* rate = firstValueOf<f64>(description, kSampleRate)) use(*rate);
+template <class T>
+const T* firstValueOf(const tGenericStatusDescription& description, tUsageType usage) {
+  for (const tRecordedEntry& entry : tRecordedEntries(description, usage)) {
+    const tValueSpan<T> values = valuesOfType(entry, static_cast<const T*>(nullptr));
+    if (!values.empty()) return values.begin();
+  }
+  return nullptr;
+}
 
 }  // namespace nVELDRA100
 

@@ -4,9 +4,16 @@
 // and how many: `count` entries, `count` + 1 for kDataTypeEnumAttrValue (the attribute ID, then
 // the values), none for kDataTypeNone (whose count must then be 0). The cursor holds, for each
 // value vector, where the next element's entries begin, and steps over an element only while its
-// entries lie inside the vectors. This is the one place that rule lives: the recorded entries
-// (tRecordedEntries.h) and the component's own check of a description read from a stream both
-// walk with it.
+// entries lie inside the vectors.
+//
+// f64 values are the one exception. A plain description copied from an f64 one keeps its f64
+// elements but has no f64 vector to carry their values, and an f64 description assigned through
+// the plain class's type may hold f64 values beside elements that do not name them all. So an
+// f64 element always fits: it carries the f64 values that remain, up to its count (none without
+// an f64 vector), and f64 values left at the end are not missed.
+//
+// This is the one place these rules live: the recorded entries (tRecordedEntries.h) and the
+// component's own check of a description read from a stream both walk with it.
 //
 // The cursor copies the vectors' sizes; it reads nothing else, allocates nothing and stays valid
 // for as long as the description's vectors are not changed.
@@ -68,15 +75,14 @@ constexpr _tValueTake valuesTakenBy(const _tUsageAndDataType& element) {
 class tValueCursor {
  public:
   // A walk from the start of `description`'s value vectors. `f64Count` is the number of f64
-  // values it holds, or null when it has no f64 vector: an f64 element then fits nowhere.
-  tValueCursor(const tGenericStatusDescription& description, const u32* f64Count)
-      : at_{},
-        size_{description.getI32Vector().size(),        description.getU32Vector().size(),
-              description.getU64Vector().size(),        description.getGUIDVector().size(),
-              description.getWideStringVector().size(), f64Count != nullptr ? *f64Count : 0},
-        hasF64_(f64Count != nullptr) {}
+  // values it holds (0 for a description without an f64 vector).
+  tValueCursor(const tGenericStatusDescription& description, u32 f64Count)
+      : at_{}, size_{description.getI32Vector().size(),        description.getU32Vector().size(),
+                     description.getU64Vector().size(),        description.getGUIDVector().size(),
+                     description.getWideStringVector().size(), f64Count} {}
 
-  // Whether the entries `take` stands for lie inside the vectors from where the cursor is.
+  // Whether the entries `take` stands for lie inside the vectors from where the cursor is (for
+  // f64 values, always: see above).
   bool fits(const _tValueTake& take) const {
     switch (take.vector) {
       case kNoValues:
@@ -84,17 +90,23 @@ class tValueCursor {
       case kUnknownValues:
         return false;
       case kF64Values:
-        if (!hasF64_) return false;
-        break;
+        return true;
       default:
-        break;
+        return take.entries <= remaining(take.vector);
     }
-    return take.entries <= size_[take.vector] - at_[take.vector];
   }
 
-  // Steps over the entries of `take`, which fits.
+  // How many of the entries of `take`, which fits, the vectors hold from where the cursor is: all
+  // of them, but for f64 values.
+  u32 carried(const _tValueTake& take) const {
+    if (take.vector >= kValueVectorCount) return 0;
+    const u32 left = remaining(take.vector);
+    return take.entries < left ? static_cast<u32>(take.entries) : left;
+  }
+
+  // Steps over the entries of `take`, which fits, that the vectors hold.
   void advance(const _tValueTake& take) {
-    if (take.vector < kValueVectorCount) at_[take.vector] += static_cast<u32>(take.entries);
+    if (take.vector < kValueVectorCount) at_[take.vector] += carried(take);
   }
 
   // Steps over `element`'s entries when they fit; false, without moving, when they do not.
@@ -108,18 +120,19 @@ class tValueCursor {
   // Where the next entries of `vector` (one of the value vectors) begin.
   u32 at(tValueVector vector) const { return at_[vector]; }
 
-  // Whether the walk has reached the end of every value vector.
+  // Whether the walk has reached the end of every value vector but the f64 one.
   bool atEnd() const {
     for (u32 v = 0; v < kValueVectorCount; ++v) {
-      if (at_[v] != size_[v]) return false;
+      if (v != kF64Values && at_[v] != size_[v]) return false;
     }
     return true;
   }
 
  private:
+  u32 remaining(tValueVector vector) const { return size_[vector] - at_[vector]; }
+
   u32 at_[kValueVectorCount];
   u32 size_[kValueVectorCount];
-  bool hasF64_;
 };
 
 }  // namespace nVELDRA100

@@ -1,10 +1,15 @@
 // The walk a client makes over a generic description: one cursor per value vector, moved on by
 // each control element by the entries its data type calls for. `walksExactly` is true when the
-// walk never passes the end of a vector and ends at the end of every one; a description that
-// says it is valid must always pass it. Written as a client writes it, apart from the component.
+// walk never passes the end of a vector and ends at the end of every one, and every
+// attribute-name element is followed by the value element it names (usage 83); a description
+// that says it is valid must always pass it. f64 elements take what f64 values there are, up to
+// their count: a plain copy of an f64 description keeps them without values, and an f64
+// description assigned as a plain one may hold f64 values no element names. Written as a client
+// writes it, apart from the component.
 #ifndef ZUDIROD_TESTS_VALUE_WALK_H_
 #define ZUDIROD_TESTS_VALUE_WALK_H_
 
+#include <algorithm>
 #include <cstdint>
 
 #include "zudirod/objectCast.h"
@@ -21,7 +26,15 @@ struct tCursor {
     return at <= size;
   }
   bool atEnd() const { return at == size; }
+  void advanceUpTo(std::uint64_t entries) { at += std::min(entries, size - at); }
 };
+
+// The element after an attribute name carries the named attribute's value.
+inline bool namesAValue(const nVELDRA100::_tUsageAndDataType* next,
+                        const nVELDRA100::_tUsageAndDataType* end) {
+  return next != end && next->usage == nVELDRA100::kUsageCorrespondingValue &&
+         next->dataType != nVELDRA100::kDataTypeAttributeName;
+}
 
 inline bool walksExactly(const nVELDRA100::tGenericStatusDescription& d) {
   using namespace nVELDRA100;
@@ -32,7 +45,10 @@ inline bool walksExactly(const nVELDRA100::tGenericStatusDescription& d) {
   tCursor guids{0, d.getGUIDVector().size()};
   tCursor strings{0, d.getWideStringVector().size()};
   tCursor f64s{0, withF64 != nullptr ? withF64->getF64Vector().size() : 0u};
-  for (const _tUsageAndDataType& e : d.getUsageAndDataTypeVector()) {
+  const tUsageAndDataTypeVector& control = d.getUsageAndDataTypeVector();
+  for (const _tUsageAndDataType* at = control.begin(); at != control.end(); ++at) {
+    const _tUsageAndDataType& e = *at;
+    if (e.dataType == kDataTypeAttributeName && !namesAValue(at + 1, control.end())) return false;
     bool inside = false;
     switch (e.dataType) {
       case kDataTypeNone:
@@ -59,15 +75,15 @@ inline bool walksExactly(const nVELDRA100::tGenericStatusDescription& d) {
         inside = strings.advance(e.count);
         break;
       case kDataTypeF64:
-        inside = withF64 != nullptr && f64s.advance(e.count);
+        f64s.advanceUpTo(e.count);
+        inside = true;
         break;
       default:
         break;
     }
     if (!inside) return false;
   }
-  return i32s.atEnd() && u32s.atEnd() && u64s.atEnd() && guids.atEnd() && strings.atEnd() &&
-         f64s.atEnd();
+  return i32s.atEnd() && u32s.atEnd() && u64s.atEnd() && guids.atEnd() && strings.atEnd();
 }
 
 // Valid descriptions can be walked; invalid ones promise nothing.
