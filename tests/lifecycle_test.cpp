@@ -113,15 +113,20 @@ TEST_F(LifecycleTest, BuildsOnceAndTearsDownAtTheMatchingTermination) {
   EXPECT_EQ(gState.initialisationCount, 0);
 }
 
-TEST_F(LifecycleTest, TerminationBeforeInitialisationOnlyCounts) {
-  runTerminationList(gState);
-  EXPECT_EQ(gState.initialisationCount, -1);
-  EXPECT_EQ(gState.tableRun, 0);
-  EXPECT_TRUE(gJournal.empty());
-
+// A termination with nothing built undoes nothing and leaves the count at 0, however often it
+// comes, so that the next initialisation builds.
+TEST_F(LifecycleTest, TerminationBeforeInitialisationLeavesTheNextOneWhole) {
+  for (int termination = 0; termination < 2; ++termination) {
+    runTerminationList(gState);
+    EXPECT_EQ(gState.initialisationCount, 0);
+    EXPECT_EQ(gState.tableRun, 0);
+    EXPECT_TRUE(gJournal.empty());
+  }
   runInitialisers(gState, kTable, kTableSize);
-  EXPECT_EQ(gState.initialisationCount, 0) << "a count away from 0 is only counted";
-  EXPECT_TRUE(gJournal.empty());
+  EXPECT_EQ(gState.initialisationCount, 1);
+  EXPECT_EQ(gJournal, (Journal{"do A", "do B", "do C"}));
+  runTerminationList(gState);
+  EXPECT_EQ(gState.initialisationCount, 0);
 }
 
 // Room for all four entries is made before the first step: whichever of its four allocations
@@ -411,15 +416,17 @@ TEST_F(ModuleTest, TwoBuildsTwoTeardownsTearDownOnceAtTheSecond) {
   rebuild();
 }
 
-TEST_F(ModuleTest, TeardownWithNothingBuiltOnlyCounts) {
+// However many teardowns find nothing built, the next phase 0 builds the module.
+TEST_F(ModuleTest, TeardownsWithNothingBuiltLeaveTheNextBuildWhole) {
   tearDownLoad();
-  EXPECT_EQ(ssMain(1), 0);
-  EXPECT_EQ(moduleCount(), -1);
-  expectUnloaded();
+  for (i32 teardown = 0; teardown < 2; ++teardown) {
+    EXPECT_EQ(ssMain(1), 0);
+    EXPECT_EQ(moduleCount(), 0);
+    expectUnloaded();
+  }
   EXPECT_EQ(ssMain(0), 0);
-  EXPECT_EQ(moduleCount(), 0);
-  expectUnloaded();
-  rebuild();
+  EXPECT_EQ(moduleCount(), 1);
+  EXPECT_EQ(registeredNames(), registeredAtStart_);
 }
 
 TEST_F(ModuleTest, OtherPhasesDoNothing) {
@@ -460,9 +467,9 @@ TEST_F(ModuleTest, Phase0WithoutRoomForItsTerminationListBuildsNothing) {
   expectUnloaded();
   EXPECT_EQ(ssMain(1), 0);
   expectUnloaded();
-  EXPECT_EQ(moduleCount(), -1) << "the unbuilt module counted the teardown";
+  EXPECT_EQ(moduleCount(), 0) << "the unbuilt module has nothing to count down";
   EXPECT_EQ(ssMain(0), 0);
-  rebuild();
+  EXPECT_EQ(registeredNames(), registeredAtStart_);
 }
 
 }  // namespace

@@ -126,7 +126,10 @@ i32 runInitialisers(tLifecycleState& state, const tLifecycleAction* table, u32 s
   return 0;
 }
 
+// A teardown that finds nothing built has nothing to undo and leaves the count at 0: counted
+// below 0, the next phase 0 would only count back up to 0 and build nothing.
 void runTerminationList(tLifecycleState& state) {
+  if (state.initialisationCount <= 0) return;
   if (state.initialisationCount != 1 || state.tableRun == 0) {
     --state.initialisationCount;
     return;
