@@ -4,6 +4,8 @@
 // hand the object on and give back what they replace; the typed form gives an object of another
 // class back at once. The platform layer's live-allocation count checks every case (and the
 // sanitizer build's LeakSanitizer the whole program).
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,11 +15,13 @@
 #include "kaplo/status_codes.h"
 #include "qel/testing.h"
 #include "rogueClass.h"
+#include "ssMain.h"
 #include "streamBytes.h"
 #include "zudirod/tDeviceGUIDStatusDescription.h"
 #include "zudirod/tGenericStatusDescription.h"
 #include "zudirod/tGenericStatusDescriptionWithF64.h"
 #include "zudirod/tOwned.h"
+#include "zudirod/tRecordedEntries.h"
 
 namespace {
 
@@ -27,6 +31,23 @@ using nVELDRA100::tOwned;
 using nVELDRA100::tOwnedObject;
 
 class OwnedObjectTest : public tLeakCheckedTest {};
+
+// What the owner offers on an lvalue and refuses on a temporary, whose object would be gone
+// before the result is used (`for (auto e : tRecordedEntries(*tOwned<T>(...)))`).
+template <class tOwner, class = void>
+struct tDereferences : std::false_type {};
+template <class tOwner>
+struct tDereferences<tOwner, std::void_t<decltype(*std::declval<tOwner>())>> : std::true_type {};
+template <class tOwner, class = void>
+struct tGets : std::false_type {};
+template <class tOwner>
+struct tGets<tOwner, std::void_t<decltype(std::declval<tOwner>().get())>> : std::true_type {};
+
+typedef tOwned<tGenericStatusDescription> tOwnedGeneric;
+static_assert(tDereferences<tOwnedGeneric&>::value && tGets<const tOwnedGeneric&>::value);
+static_assert(!tDereferences<tOwnedGeneric>::value && !tGets<tOwnedGeneric>::value,
+              "a temporary owner hands out nothing that outlives it");
+static_assert(std::is_constructible<nVELDRA100::tRecordedEntries, tGenericStatusDescription&>());
 
 // A stream of two whole descriptions, generic then device-GUID.
 std::vector<u8> twoObjects(const tGenericStatusDescription& first) {
@@ -159,6 +180,24 @@ TEST_F(OwnedObjectTest, TheTypedOwnerGivesAnObjectOfAnotherClassBackAtOnce) {
   right.reset();
   base.reset();
   EXPECT_EQ(qelTestLiveAllocations(), live);
+}
+
+// An owner that outlives its module's teardown cannot give its object back; giveBack says so and
+// keeps the object, which goes back once the class is registered again.
+TEST_F(OwnedObjectTest, AGiveBackAfterTheModulesTeardownSaysSoAndKeepsTheObject) {
+  tGenericStatusDescription sent;
+  fillRich(sent);
+  const std::vector<u8> bytes = objectBytesOf(sent);
+  nKAPLO100::tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
+  i32 status = 0;
+  tOwned<tGenericStatusDescription> late(reader.readObject(status));
+  ASSERT_TRUE(late);
+  ASSERT_EQ(ssMain(1), 0);
+  EXPECT_EQ(late.giveBack(), nKAPLO100::kStatusNoRegistration);
+  EXPECT_TRUE(late);
+  ASSERT_EQ(ssMain(0), 0);
+  EXPECT_EQ(late.giveBack(), 0);
+  EXPECT_FALSE(late);
 }
 
 }  // namespace

@@ -11,6 +11,15 @@
 //   tOwned<tGenericStatusDescription> received(reader.readObject(status));
 //   if (received) use(*received);
 //
+// The object lives as long as its owner, so a temporary owner gives it up at the end of the full
+// expression: `*` and get() are refused on a temporary (`*tOwned<T>(object)` does not compile),
+// since what they return would outlive it.
+//
+// An owner can give its object back only while the object's class is registered. One that
+// outlives its module's teardown cannot; its destructor has no one to tell and drops the object,
+// so an owner that may be late gives its object back with giveBack(), which says what the class
+// reported.
+//
 // Nothing throws; the owner needs only what the broker and the component export.
 #ifndef ZUDIROD_TOWNED_H_
 #define ZUDIROD_TOWNED_H_
@@ -43,10 +52,21 @@ class tOwned {
   tOwned& operator=(const tOwned&) = delete;
   ~tOwned() { returnToClass(object_); }
 
-  T* get() const { return object_; }
-  T& operator*() const { return *object_; }
+  T* get() const& { return object_; }
+  T* get() const&& = delete;
+  T& operator*() const& { return *object_; }
+  T& operator*() const&& = delete;
   T* operator->() const { return object_; }
   explicit operator bool() const { return object_ != nullptr; }
+
+  // Gives the object back now, and returns what its class reported: 0, or the broker's code,
+  // such as nKAPLO100::kStatusNoRegistration for an object whose module has been torn down. An
+  // object its class did not take stays with the owner.
+  i32 giveBack() {
+    const i32 status = returnToClass(object_);
+    if (status >= 0) object_ = nullptr;
+    return status;
+  }
 
   // Hands the object over to the caller, who must give it back; the owner is empty after.
   T* release() {
