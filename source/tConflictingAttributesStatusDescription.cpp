@@ -319,8 +319,8 @@ void tConflictingAttributesStatusDescription::readExternal(nKAPLO100::iObjectRea
   if (status < 0) return;
   clear();
   // Entries are appended as they arrive, so that a count the stream cannot back costs nothing;
-  // reading stops at the first failure, and an entry whose ID or flag could not be read is
-  // dropped.
+  // reading stops at the first failure. A read that failed leaves the description empty, as a
+  // generic description's does: never the stream's first entries as if they were all.
   const u32 count = reader.readU32(status);
   for (u32 i = 0; i < count && status >= 0; ++i) {
     const i32 attributeID = reader.readI32(status);
@@ -330,6 +330,7 @@ void tConflictingAttributesStatusDescription::readExternal(nKAPLO100::iObjectRea
     if (!_append(attributeID, value)) nKAPLO100::mergeStatus(status, kStatusContainerFailure);
   }
   status_.readExternal(reader, status);
+  if (status < 0) clear();
 }
 
 void tConflictingAttributesStatusDescription::clear() {

@@ -196,7 +196,7 @@ TEST_F(ConflictingAttributesStreamTest, ObjectsThatAreNotVariantValuesAreRefused
                            valueEntry(2, kI32, 0, tStreamCall::i32(1)) + statusRecord(0);
     std::size_t remaining = 0;
     EXPECT_EQ(readScript(d, script, &remaining), c.status) << c.name;
-    EXPECT_EQ(entriesOf(d), (std::vector<tEntry>{{1, "absent", ""}})) << c.name;
+    EXPECT_TRUE(entriesOf(d).empty()) << c.name;
     // Reading stops at the first failure.
     EXPECT_GT(remaining, 0u) << c.name;
   }
@@ -206,7 +206,7 @@ TEST_F(ConflictingAttributesStreamTest, HugeCountsCostOnlyWhatTheStreamHolds) {
   tDescription d;
   const tScript script = count(0xFFFFFFFFu) + absentEntry(1) + statusRecord(0);
   EXPECT_EQ(readScript(d, script), tScriptedReader::kScriptMismatch);
-  EXPECT_EQ(entriesOf(d), (std::vector<tEntry>{{1, "absent", ""}, {0, "absent", ""}}));
+  EXPECT_TRUE(entriesOf(d).empty());
 
   // The byte stream: a count, then nothing.
   nKAPLO100::tByteStreamWriter writer;
@@ -264,6 +264,25 @@ TEST_F(ConflictingAttributesStreamTest, EveryTruncationFailsAndLeavesNothing) {
   }
 }
 
+// A read that fails part-way leaves the description empty and valid, whatever it held, as a read
+// into a new one does: never the stream's first entries as if they were all.
+TEST_F(ConflictingAttributesStreamTest, FailedReadIntoAFilledDescriptionLeavesItEmpty) {
+  tDescription source;
+  ASSERT_EQ(readScript(source, kFullScript), 0);
+  const std::vector<u8> bytes = streamBytesOf(source);
+  for (u32 size = 0; size < bytes.size(); ++size) {
+    SCOPED_TRACE(size);
+    tDescription d;
+    d.set(1, wide(u"held before"));
+    nKAPLO100::tByteStreamReader reader(bytes.data(), size);
+    i32 status = 0;
+    d.readExternal(reader, status);
+    EXPECT_LT(status, 0);
+    EXPECT_TRUE(d.getAttributeData().empty());
+    EXPECT_EQ(d.isValid(), 1u);
+  }
+}
+
 // A description with absent values and a warning, read through the broker's readObject with
 // each allocation failing in turn. The code is the reader's status, or that of the description
 // handed out: a value object that could not be made fails the read with the allocator's code;
@@ -307,7 +326,8 @@ TEST_F(ConflictingAttributesStreamTest, ReadObjectWithEveryAllocationFailingInTu
 
 // The same stream through a scripted reader, straight into a description that holds an entry,
 // each allocation failing in turn. The code is the reader's status; a read that fails leaves
-// the description holding what it read until then.
+// the description empty, and one that succeeds despite a failed allocation holds at most the
+// stream's entries, each whole or without its value.
 TEST_F(ConflictingAttributesStreamTest, ReadOverEntriesWithEveryAllocationFailingInTurn) {
   struct tReadOver {
     tDescription d;
@@ -330,6 +350,10 @@ TEST_F(ConflictingAttributesStreamTest, ReadOverEntriesWithEveryAllocationFailin
         const std::vector<tEntry> entries = entriesOf(s.d);
         if (!run.reached) {
           EXPECT_EQ(entries, kFullEntries);
+          return;
+        }
+        if (run.code < 0) {
+          EXPECT_TRUE(entries.empty());
           return;
         }
         ASSERT_LE(entries.size(), kFullEntries.size());

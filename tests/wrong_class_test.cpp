@@ -2,6 +2,7 @@
 // every concrete class, and the conflicting-attributes description making and reading its value
 // objects. The object must go back to its own class, and nothing may stay allocated.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -83,7 +84,11 @@ TEST_F(WrongClassTest, ConflictingDescriptionHandsRogueValuesBackToTheirClass) {
     tConflictingAttributesStatusDescription d;
     tRogueRegistration<tVariantAttributeData<i32>> rogue;
     EXPECT_EQ(c.fill(d), kStatusWrongClass);
-    EXPECT_EQ(entriesOf(d), (std::vector<tEntry>{{5, "absent", ""}}));
+    // set keeps the entry without its value; a read that failed keeps nothing.
+    const std::vector<tEntry> kept = std::string(c.name) == "readExternal"
+                                         ? std::vector<tEntry>()
+                                         : std::vector<tEntry>{{5, "absent", ""}};
+    EXPECT_EQ(entriesOf(d), kept);
     EXPECT_EQ(tRogue::made(), 1u);
     EXPECT_EQ(tRogue::destroyed(), 1u);
   }
