@@ -52,16 +52,18 @@ bool stringsComplete(const tWideStringVector& copy, const tWideStringVector& sou
 
 // Reads a count and then up to that many elements, each by `readOne`, replacing the content of
 // `target`. Elements are appended as they arrive, so storage grows only with what the stream
-// really holds; the loop ends at the first failed read or append (the append failure stays in
-// the vector's flag).
+// really holds; the loop ends at the first failed read. After a failed append (which stays in
+// the vector's flag) the rest are read and dropped, so that the stream stays in step and a
+// shortage of memory is not taken for a corrupt stream.
 template <class T, class tReadOne>
 void readElements(nKAPLO100::iObjectReader& reader, i32& status, tVector<T>& target,
                   tReadOne readOne) {
   const u32 count = reader.readU32(status);
   target.clear();
+  bool storing = true;
   for (u32 i = 0; i < count && status >= 0; ++i) {
     T element = readOne();
-    if (status < 0 || !target.push_back(std::move(element))) return;
+    storing = storing && status >= 0 && target.push_back(std::move(element));
   }
 }
 

@@ -76,16 +76,17 @@ void tGenericStatusDescriptionWithF64::writeExternal(nKAPLO100::iObjectWriter& w
 }
 
 // The values are appended as they arrive, so storage grows only with what the stream really
-// holds. The f64 vector is checked again once the base has read its status record from the
+// holds; after a failed append the rest are read and dropped, to keep the stream in step. The f64 vector is checked again once the base has read its status record from the
 // stream, so that a shortage here is not overwritten by the record read and is reported before
 // the values are accounted for; and once more after a failed read has emptied the description.
 void tGenericStatusDescriptionWithF64::readExternal(nKAPLO100::iObjectReader& reader, i32& status) {
   if (status < 0) return;
   const u32 count = reader.readU32(status);
   f64s_.clear();
+  bool storing = true;
   for (u32 i = 0; i < count && status >= 0; ++i) {
     const f64 value = reader.readF64(status);
-    if (status < 0 || !f64s_.push_back(value)) break;
+    storing = storing && status >= 0 && f64s_.push_back(value);
   }
   checkContainer(f64s_, status_, kSourceFile, __LINE__);
   _readBaseForm(reader, status);

@@ -929,37 +929,14 @@ std::vector<tSweepRow> sweepTable() {
       assignmentOverContentRow<tGeneric>("generic assignment over other content", 9, storage),
       cloneRow<tGeneric>("generic clone", 10,
                          gives({{1, kQelStatusOutOfMemory}, {2, kStatusContainerFailure}})),
-      // A value whose storage fails stops the read of its vector: the next read meets a value of
-      // another kind, unless the value was its vector's last, which leaves the reader in step (0).
-      readExternalRow<tGeneric>("generic readExternal", 17,
-                                gives({{1, nKAPLO100::kStatusStreamWrongTag},
-                                       {5, 0},
-                                       {6, nKAPLO100::kStatusStreamWrongTag},
-                                       {8, 0},
-                                       {10, nKAPLO100::kStatusStreamWrongTag},
-                                       {11, 0},
-                                       {12, nKAPLO100::kStatusStreamWrongTag},
-                                       {13, 0},
-                                       {14, nKAPLO100::kStatusStreamWrongTag}})
-                                    .withEveryLater({{1, nKAPLO100::kStatusStreamWrongTag}}),
-                                kStatusContainerFailure),
+      // A value whose storage fails is read and dropped with the rest of its vector, so the reader
+      // stays in step: the read succeeds, and the description reports -50352.
+      readExternalRow<tGeneric>("generic readExternal", 17, gives(0), kStatusContainerFailure),
       writeExternalRow<tGeneric>("generic writeExternal into the byte stream", 4,
                                  gives(nKAPLO100::kStatusNoStorage)),
-      // The object first; then as readExternal, a read out of step failing readObject with the
-      // reader's code, one in step handing out the description, which reports -50352.
-      readObjectRow<tGeneric>(
-          "generic readObject", 18,
-          gives({{1, kQelStatusOutOfMemory},
-                 {2, nKAPLO100::kStatusStreamWrongTag},
-                 {6, kStatusContainerFailure},
-                 {7, nKAPLO100::kStatusStreamWrongTag},
-                 {9, kStatusContainerFailure},
-                 {11, nKAPLO100::kStatusStreamWrongTag},
-                 {12, kStatusContainerFailure},
-                 {13, nKAPLO100::kStatusStreamWrongTag},
-                 {14, kStatusContainerFailure},
-                 {15, nKAPLO100::kStatusStreamWrongTag}})
-              .withEveryLater({{1, kQelStatusOutOfMemory}, {2, nKAPLO100::kStatusStreamWrongTag}})),
+      // The object first; then, as readExternal, the description handed out reports -50352.
+      readObjectRow<tGeneric>("generic readObject", 18,
+                              gives({{1, kQelStatusOutOfMemory}, {2, kStatusContainerFailure}})),
       invalidSourceRow<tGeneric>(
           "generic copy of an invalid description", 1, gives(0),
           [](tWhole<tGeneric>& s) {
@@ -968,18 +945,7 @@ std::vector<tSweepRow> sweepTable() {
           },
           [](tWhole<tGeneric>& s) -> const tGeneric& { return *s.copy; }),
       invalidSourceRow<tGeneric>(
-          "generic readExternal of an invalid description", 18,
-          gives({{1, nKAPLO100::kStatusStreamWrongTag},
-                 {5, 0},
-                 {6, nKAPLO100::kStatusStreamWrongTag},
-                 {8, 0},
-                 {10, nKAPLO100::kStatusStreamWrongTag},
-                 {11, 0},
-                 {12, nKAPLO100::kStatusStreamWrongTag},
-                 {13, 0},
-                 {14, nKAPLO100::kStatusStreamWrongTag},
-                 {18, 0}})
-              .withEveryLater({{1, nKAPLO100::kStatusStreamWrongTag}, {18, 0}}),
+          "generic readExternal of an invalid description", 18, gives(0),
           [](tWhole<tGeneric>& s) { return readSourceInto(s, s.target); },
           [](tWhole<tGeneric>& s) -> const tGeneric& { return s.target; }),
       recordingRow<tWithF64>("f64 set(usage, f64)", 2, storage,
@@ -997,33 +963,11 @@ std::vector<tSweepRow> sweepTable() {
       assignmentOverContentRow<tWithF64>("f64 assignment over other content", 10, storage),
       cloneRow<tWithF64>("f64 clone", 11,
                          gives({{1, kQelStatusOutOfMemory}, {2, kStatusContainerFailure}})),
-      readExternalRow<tWithF64>("f64 readExternal", 19,
-                                gives({{1, nKAPLO100::kStatusStreamWrongTag},
-                                       {7, 0},
-                                       {8, nKAPLO100::kStatusStreamWrongTag},
-                                       {10, 0},
-                                       {12, nKAPLO100::kStatusStreamWrongTag},
-                                       {13, 0},
-                                       {14, nKAPLO100::kStatusStreamWrongTag},
-                                       {15, 0},
-                                       {16, nKAPLO100::kStatusStreamWrongTag}})
-                                    .withEveryLater({{1, nKAPLO100::kStatusStreamWrongTag}}),
-                                kStatusContainerFailure),
+      readExternalRow<tWithF64>("f64 readExternal", 19, gives(0), kStatusContainerFailure),
       writeExternalRow<tWithF64>("f64 writeExternal into the byte stream", 5,
                                  gives(nKAPLO100::kStatusNoStorage)),
-      readObjectRow<tWithF64>(
-          "f64 readObject", 20,
-          gives({{1, kQelStatusOutOfMemory},
-                 {2, nKAPLO100::kStatusStreamWrongTag},
-                 {8, kStatusContainerFailure},
-                 {9, nKAPLO100::kStatusStreamWrongTag},
-                 {11, kStatusContainerFailure},
-                 {13, nKAPLO100::kStatusStreamWrongTag},
-                 {14, kStatusContainerFailure},
-                 {15, nKAPLO100::kStatusStreamWrongTag},
-                 {16, kStatusContainerFailure},
-                 {17, nKAPLO100::kStatusStreamWrongTag}})
-              .withEveryLater({{1, kQelStatusOutOfMemory}, {2, nKAPLO100::kStatusStreamWrongTag}})),
+      readObjectRow<tWithF64>("f64 readObject", 20,
+                              gives({{1, kQelStatusOutOfMemory}, {2, kStatusContainerFailure}})),
       conflictingSetRow<i32>("conflicting set(ID, i32)", 2, valueThenStorage, -3, nothing),
       conflictingSetRow<u32>("conflicting set(ID, u32)", 2, valueThenStorage, 3, nothing),
       conflictingSetRow<u64>("conflicting set(ID, u64)", 2, valueThenStorage, u64(3, 4), nothing),
