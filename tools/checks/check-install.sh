@@ -26,8 +26,9 @@ fail() {
   failures=$((failures + 1))
 }
 
+# The libraries by name anywhere, and their header folders at any depth of include/.
 outside=$(cd "$prefix" && find . \( -iname '*halvekp*' -o -iname '*kaplop*' -o -iname '*qelp*' \
-  -o -path './include/qel' -o -path './include/kaplo' -o -path './include/halvek' \) -print |
+  -o -path './include/*' -type d \( -name qel -o -name kaplo -o -name halvek \) \) -print |
   sed 's|^\./||')
 [[ -z $outside ]] || fail "the outside libraries are installed: ${outside//$'\n'/ }"
 
