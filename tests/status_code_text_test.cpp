@@ -45,12 +45,18 @@ struct tDeclared {
   bool byComponent = false;
 };
 
-// Every `constexpr i32 k...Status... = <number>;` of a header, by code.
+// The status codes a header declares, by code: in a header of status codes alone
+// (statusCodes.h, status_codes.h) every `constexpr i32 k... = <number>;`, whatever its name; in
+// any other, those whose names say they are one (`k...Status...`).
 void collect(const fs::path& header, const std::string& included,
              std::map<i32, tDeclared>& declared) {
+  static const std::regex kAnyConstant(R"(constexpr\s+i32\s+(k\w*)\s*=\s*(-?\d+)\s*;)");
   static const std::regex kConstant(R"(constexpr\s+i32\s+(k\w*Status\w*)\s*=\s*(-?\d+)\s*;)");
+  const std::string file = header.filename().string();
+  const bool onlyCodes = file == "statusCodes.h" || file == "status_codes.h";
   const std::string text = contentOf(header);
-  for (std::sregex_iterator m(text.begin(), text.end(), kConstant), end; m != end; ++m) {
+  for (std::sregex_iterator m(text.begin(), text.end(), onlyCodes ? kAnyConstant : kConstant), end;
+       m != end; ++m) {
     tDeclared& entry = declared[static_cast<i32>(std::stol((*m)[2]))];
     entry.names.insert((*m)[1]);
     entry.headers.insert(included);
