@@ -82,7 +82,16 @@ class ZUDIROD_EXPORT tGenericStatusDescription : public nHALVEK100::iStatus2Desc
   // 1 when both are invalid, or both valid with equal control and value vectors; else 0.
   u32 operator==(const tGenericStatusDescription& other) const;
 
+  // Recording. Each call appends one control element (usage, data type, count) and its values,
+  // and does nothing once the description is invalid. Every one fails the same way: a vector or
+  // string argument whose failure flag is set, or an append that gets no storage, makes the
+  // description invalid with kStatusContainerFailure (a flagged argument does so even over a
+  // warning); what was appended before the failure stays.
+
+  // An element of kDataTypeNone: the usage alone, no value.
   void set(tUsageType usage);
+  // One value or a vector of values (count n, 0 for an empty vector) of kDataTypeI32,
+  // kDataTypeU32, kDataTypeU64 or kDataTypeGUID, by the argument's type.
   void set(tUsageType usage, i32 value);
   void set(tUsageType usage, const tI32Vector& values);
   void set(tUsageType usage, u32 value);
@@ -91,15 +100,25 @@ class ZUDIROD_EXPORT tGenericStatusDescription : public nHALVEK100::iStatus2Desc
   void set(tUsageType usage, const tU64Vector& values);
   void set(tUsageType usage, const nKAPLO100::tGUID& value);
   void set(tUsageType usage, const tGUIDVector& values);
-  // Strings are stored with tabs and line feeds replaced by spaces.
+  // One string or a vector of strings, of kDataTypeWideString, stored with tabs and line feeds
+  // replaced by spaces; an 8-bit string is widened one unit per byte first. A working copy that
+  // gets no storage fails as an append does.
   void set(tUsageType usage, const tWideString& value);
   void set(tUsageType usage, const tWideStringVector& values);
   void set(tUsageType usage, const tNarrowString& value);
   void set(tUsageType usage, const tNarrowStringVector& values);
+  // Attribute IDs, of kDataTypeAttributeID.
   void setWithAttributeID(tUsageType usage, i32 attributeID);
   void setWithAttributeID(tUsageType usage, const tI32Vector& attributeIDs);
+  // Enumerated values of one attribute, of kDataTypeEnumAttrValue: count n, and n + 1 i32
+  // entries, the attribute ID first.
   void setWithEnumAttrValue(tUsageType usage, i32 attributeID, i32 value);
   void setWithEnumAttrValue(tUsageType usage, i32 attributeID, const tI32Vector& values);
+  // An attribute and its value: the attribute-name element (kUsageAttributeName,
+  // kDataTypeAttributeName, 1) with the ID, then the value element under
+  // kUsageCorrespondingValue (an i32 value as an enumerated value of the attribute, the others by
+  // their type). A failure between the two leaves the name without its value, in a description
+  // that is then invalid.
   void setAttributeAndCorrespondingValue(i32 attributeID, i32 value);
   void setAttributeAndCorrespondingValue(i32 attributeID, const tI32Vector& values);
   void setAttributeAndCorrespondingValue(i32 attributeID, u32 value);
@@ -109,6 +128,8 @@ class ZUDIROD_EXPORT tGenericStatusDescription : public nHALVEK100::iStatus2Desc
   void setAttributeAndCorrespondingValue(i32 attributeID, const tWideString& value);
   void setAttributeAndCorrespondingValue(i32 attributeID, const tWideStringVector& values);
 
+  // What was recorded, as stored: the control elements and the value vectors (tRecordedEntries.h
+  // walks them entry by entry), and the status record.
   const tUsageAndDataTypeVector& getUsageAndDataTypeVector() const { return control_; }
   const tI32Vector& getI32Vector() const { return i32s_; }
   const tU32Vector& getU32Vector() const { return u32s_; }
@@ -125,6 +146,7 @@ class ZUDIROD_EXPORT tGenericStatusDescription : public nHALVEK100::iStatus2Desc
   void writeExternal(nKAPLO100::iObjectWriter& writer, i32& status) const override;
   void readExternal(nKAPLO100::iObjectReader& reader, i32& status) override;
 
+  // The assignment clone() fills the new description with (the object-model glue calls it).
   void _assignForClone(const tGenericStatusDescription& source) { *this = source; }
 
  protected:

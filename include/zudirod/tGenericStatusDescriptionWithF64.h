@@ -35,6 +35,8 @@ class ZUDIROD_EXPORT tGenericStatusDescriptionWithF64 : public tGenericStatusDes
   // 1 when the f64 values are equal and the base compares equal; else 0.
   u32 operator==(const tGenericStatusDescriptionWithF64& other) const;
 
+  // Recording f64 values, of kDataTypeF64, beside every form of the base: one value or a vector
+  // (count n), or an attribute and its f64 value. They fail as the base's forms do.
   using tGenericStatusDescription::set;
   using tGenericStatusDescription::setAttributeAndCorrespondingValue;
   void set(tUsageType usage, f64 value);
@@ -48,6 +50,7 @@ class ZUDIROD_EXPORT tGenericStatusDescriptionWithF64 : public tGenericStatusDes
   void writeExternal(nKAPLO100::iObjectWriter& writer, i32& status) const override;
   void readExternal(nKAPLO100::iObjectReader& reader, i32& status) override;
 
+  // The assignment clone() fills the new description with (the object-model glue calls it).
   void _assignForClone(const tGenericStatusDescriptionWithF64& source) { *this = source; }
 
  protected:
