@@ -8,6 +8,11 @@
 // target reads after each registered class name; fuzz_dump gets the stream writeObject makes,
 // and objects nested as deep as the broker allows. The tokenizer gets texts of every kind of
 // token.
+//
+// The descriptions are the suites' own fixtures (tests/support/descriptionFixtures.h). A seed
+// never depends on where in the library a report is raised: invalid descriptions hold a status
+// record set by the fixture, not one the library wrote with its line, so fuzz_corpus_test can
+// regenerate the seeds and find them unchanged.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "descriptionFixtures.h"
 #include "halvek/status.h"
 #include "kaplo/byte_stream.h"
 #include "kaplo/guid.h"
@@ -31,6 +37,7 @@
 namespace {
 
 using namespace nVELDRA100;
+using namespace zudirodTest;
 using nKAPLO100::tByteStreamWriter;
 using nKAPLO100::tGUID;
 typedef std::vector<u8> tBytes;
@@ -52,6 +59,10 @@ tBytes bodyOf(const tObjectType& object) {
   object.writeExternal(writer, status);
   if (status != 0) std::fprintf(stderr, "writing a seed failed with %d\n", status);
   return tBytes(writer.data(), writer.data() + writer.size());
+}
+
+void append(tBytes& bytes, const tBytes& more) {
+  bytes.insert(bytes.end(), more.begin(), more.end());
 }
 
 // The stream writeObject makes: begin tag, name length, name, body, end tag.
@@ -82,48 +93,12 @@ void addDescription(const std::string& target, const std::string& name, const tD
   addObjectSeeds(tDescription::___registeredName, name, body);
 }
 
-tUsageType usage(i32 code) { return static_cast<tUsageType>(code); }
-
-template <class T>
-tVector<T> vectorOf(std::initializer_list<T> values) {
-  tVector<T> v;
-  for (const T& value : values) v.push_back(value);
-  return v;
-}
-
-const tGUID kGuidA(0x00112233, 0x44556677, 0x8899AABB, 0xCCDDEEFF);
-const tGUID kGuidB(0xFFFFFFFF, 0x00000001, 0x80000000, 0x7FFFFFFF);
-
-// One value of every kind and every composite form.
-void fillRich(tGenericStatusDescription& d) {
-  d.set(usage(1));
-  d.set(usage(2), -5);
-  d.set(usage(3), vectorOf<i32>({7, -8}));
-  d.set(usage(4), u32{0xFFFFFFFF});
-  d.set(usage(5), u64(0x1122334455667788ull));
-  d.set(usage(6), kGuidA);
-  d.set(usage(7), vectorOf({kGuidB, kGuidA}));
-  d.set(usage(8), tWideString(u"h\u00e9llo \u4e16\r"));
-  tWideStringVector strings;
-  strings.push_back(tWideString());
-  strings.push_back(tWideString(u"x"));
-  d.set(usage(9), strings);
-  d.set(usage(10), tNarrowString("narrow"));
-  d.setWithAttributeID(usage(11), 1150);
-  d.setWithEnumAttrValue(usage(12), 1250, vectorOf<i32>({1, 2}));
-  d.setAttributeAndCorrespondingValue(1350, u64(0xFFFFFFFF00000001ull));
-  d.setAttributeAndCorrespondingValue(1450, tWideString(u"v"));
-  d.setAttributeAndCorrespondingValue(1550, 9);
-  d.set(usage(-1), vectorOf<u32>({0, 1}));
-}
-
-// A description made invalid by a container that got no storage: its record holds -50352
-// with where it was raised.
-template <class tDescription>
-void makeInvalid(tDescription& d) {
-  qelTestFailAllocation(1, false);
-  d.set(usage(1), 5);
-  qelTestStopFailingAllocations();
+// The forms the fixture's rich description leaves out: an 8-bit string, a string with a carriage
+// return, an attribute with an i32 value.
+void addForms(tGenericStatusDescription& d) {
+  d.set(usage(30), narrow("narrow"));
+  d.set(usage(31), wide(u"cr\r"));
+  d.setAttributeAndCorrespondingValue(1650, 9);
 }
 
 // A generic description's stream written field by field, as only a peer could send it: the f64
@@ -176,11 +151,16 @@ void addGenericSeeds() {
   addDescription(target, "generic-empty", tGenericStatusDescription());
   tGenericStatusDescription rich;
   fillRich(rich);
+  addForms(rich);
   addDescription(target, "generic-rich", rich);
-  tGenericStatusDescription invalid;
+  tHolding<tGenericStatusDescription> invalid;
   invalid.set(usage(3), 4);
-  makeInvalid(invalid);
+  invalid.hold(kStatusContainerFailure);
   addDescription(target, "generic-invalid", invalid);
+  // A copy of an f64 description keeps its f64 elements without their values.
+  tGenericStatusDescriptionWithF64 withF64;
+  fillRich(withF64);
+  addDescription(target, "generic-copy-of-f64", tGenericStatusDescription(withF64));
   addStreamOnlyStrings(target, "generic-tabs", false);
   addUnaccountedValues(target, "generic-unaccounted", false);
 }
@@ -189,15 +169,14 @@ void addF64Seeds() {
   const std::string target = "fuzz_read_external_generic_f64";
   addDescription(target, "f64-empty", tGenericStatusDescriptionWithF64());
   tGenericStatusDescriptionWithF64 rich;
-  rich.set(usage(20), 2.5);
   fillRich(rich);
-  rich.set(usage(21), vectorOf<f64>({-0.0, std::numeric_limits<f64>::quiet_NaN(),
+  addForms(rich);
+  rich.set(usage(22), vectorOf<f64>({std::numeric_limits<f64>::quiet_NaN(),
                                      std::numeric_limits<f64>::infinity(), 4.9e-324}));
-  rich.setAttributeAndCorrespondingValue(1650, 3.0);
   addDescription(target, "f64-rich", rich);
-  tGenericStatusDescriptionWithF64 invalid;
+  tHolding<tGenericStatusDescriptionWithF64> invalid;
   invalid.set(usage(3), 1e300);
-  makeInvalid(invalid);
+  invalid.hold(kStatusContainerFailure);
   addDescription(target, "f64-invalid", invalid);
   addStreamOnlyStrings(target, "f64-tabs", true);
   addUnaccountedValues(target, "f64-unaccounted", true);
@@ -228,13 +207,21 @@ void addConflictingSeeds() {
   rich.set(10, -0.0);
   rich.set(11, tWideString(u"w\u00e9rt\t"));
   addDescription(target, "conflicting-rich", rich);
-  // A value object that could not be made leaves an entry without a value and an error.
+  // A value object that could not be made leaves an entry without a value and an error. The
+  // record the library wrote, with its line, gives way to one of the fixture's.
   tConflictingAttributesStatusDescription absent;
   absent.set(1, 2.5);
   qelTestFailAllocation(1, false);
   absent.set(2, u32{3});
   qelTestStopFailingAllocations();
-  addDescription(target, "conflicting-absent-value", absent);
+  nHALVEK100::tStatus2 fixed;
+  fixed.setCode(absent.getStatus().getCode(), "test", "descriptionFixtures", 1);
+  tBytes absentBody = bodyOf(absent);
+  absentBody.resize(absentBody.size() - bodyOf(absent.getStatus()).size());
+  append(absentBody, bodyOf(fixed));
+  writeFile(target, "conflicting-absent-value", absentBody);
+  addObjectSeeds(tConflictingAttributesStatusDescription::___registeredName,
+                 "conflicting-absent-value", absentBody);
   // A presence flag other than 0 and 1 stands for an absent value with no object after it.
   tByteStreamWriter writer;
   i32 status = 0;
@@ -267,10 +254,6 @@ void addVariantSeeds() {
   addVariantSeed<tWideString>("variant-wide-string", tWideString(units, 4));
   addObjectSeeds(tVariantAttributeData<i32>::___registeredName, "variant-i32-unset",
                  bodyOf(tVariantAttributeData<i32>()));
-}
-
-void append(tBytes& bytes, const tBytes& more) {
-  bytes.insert(bytes.end(), more.begin(), more.end());
 }
 
 tBytes bytesOf(const tByteStreamWriter& writer) {
