@@ -75,7 +75,10 @@ inline constexpr _tStatusCodeEntry kStatusCodeTable[] = {
 
     {nHALVEK100::kStatusBadRecordForm,
      {"kStatusBadRecordForm",
-      "a status record's stream form holds a presence flag other than 0 or 1"}},
+      "a status record's stream form holds a presence flag other than 0, 1 or 2"}},
+    {nHALVEK100::kStatusNotADescription,
+     {"kStatusNotADescription",
+      "a status record's stream form holds an object that is not a status description"}},
 };
 
 }  // namespace nVELDRA100

@@ -243,8 +243,8 @@ TEST_F(StatusTest, MalformedOrUnreadableStreamsLeaveTheRecordAlone) {
     i32 expected;
   };
   const tCase cases[] = {
-      {"flag other than 0 or 1",
-       {tStreamCall::i32(-6), tStreamCall::u32(2)},
+      {"flag other than 0, 1 or 2",
+       {tStreamCall::i32(-6), tStreamCall::u32(3)},
        false,
        nHALVEK100::kStatusBadRecordForm},
       {"no storage for a long name",

@@ -1,13 +1,22 @@
 #include "halvek/status.h"
 
+#include <atomic>
 #include <cstring>
+#include <new>
 
 #include "entry_counts.h"
+#include "halvek/description.h"
 #include "kaplo/status_codes.h"
 #include "kaplo/stream.h"
 #include "qel/memory.h"
 
 namespace nHALVEK100 {
+
+// A description and the number of records that hold it.
+struct tSharedDescription {
+  std::atomic<u32> holders;
+  iStatus2Description* description;
+};
 
 namespace {
 
@@ -79,6 +88,73 @@ class tNameSink : public nKAPLO100::iWideStringSink {
   bool failed_ = false;
 };
 
+// The stream form's presence flags.
+constexpr u32 kNoPlace = 0;
+constexpr u32 kPlace = 1;
+constexpr u32 kPlaceAndDescription = 2;
+
+// Deletes a description the record was given, through its own virtual destructor.
+void deleteDescription(iStatus2Description* description) {
+  if (description == nullptr) return;
+  const tCallOut out;
+  delete description;
+}
+
+// `description` shared by one record, or null when there is none or no storage for the share;
+// without storage the description is deleted.
+tSharedDescription* share(iStatus2Description* description) {
+  if (description == nullptr) return nullptr;
+  void* storage = _memNewUsingCRT(sizeof(tSharedDescription), 0, nullptr);
+  if (storage == nullptr) {
+    deleteDescription(description);
+    return nullptr;
+  }
+  return new (storage) tSharedDescription{{1}, description};
+}
+
+tSharedDescription* holdAgain(tSharedDescription* shared) {
+  if (shared == nullptr) return nullptr;
+  tCounting::countAtomics(1);
+  shared->holders.fetch_add(1, std::memory_order_relaxed);
+  return shared;
+}
+
+// One record lets `shared` go; the last one deletes the description.
+void letGo(tSharedDescription* shared) {
+  if (shared == nullptr) return;
+  tCounting::countAtomics(1);
+  if (shared->holders.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  deleteDescription(shared->description);
+  shared->~tSharedDescription();
+  _memDelete(shared);
+}
+
+// Gives a broker object back to its class.
+void giveBack(nKAPLO100::iExternalizable* object) {
+  if (object == nullptr) return;
+  const tCallOut out;
+  i32 own = 0;
+  object->getClass(own).deleteInstance(object, own);
+}
+
+// The description a record's stream form holds, or null with `status` saying why. An object of
+// another class goes back to its class.
+iStatus2Description* readDescription(nKAPLO100::iObjectReader& reader, i32& status) {
+  nKAPLO100::iExternalizable* object = nullptr;
+  {
+    const tCallOut out;
+    object = reader.readObject(status);
+  }
+  void* description =
+      object != nullptr ? object->___ZERAZADynamicCast(&iStatus2Description::___classID) : nullptr;
+  if (description == nullptr) nKAPLO100::mergeStatus(status, kStatusNotADescription);
+  if (status < 0) {
+    giveBack(object);
+    return nullptr;
+  }
+  return static_cast<iStatus2Description*>(description);
+}
+
 }  // namespace
 
 void tStatus2::setCode(i32 code, const char* component, const char* file, u32 line) {
@@ -93,29 +169,52 @@ void tStatus2::mergeFrom(const tStatus2& other) {
 
 void tStatus2::reset() {
   const tEntry counted;
+  if (implementation_ != nullptr) letGo(implementation_->description);
   _memDelete(implementation_);
   implementation_ = nullptr;
   code_ = 0;
 }
 
+const iStatus2Description* tStatus2::getDescription() const {
+  const tEntry counted;
+  if (implementation_ == nullptr || implementation_->description == nullptr) return nullptr;
+  return implementation_->description->description;
+}
+
 void tStatus2::_allocateImplementationObject(i32 code, const char* component, const char* file,
-                                             u32 line, iStatus2Description* /*description*/) {
+                                             u32 line, iStatus2Description* description) {
   const tEntry counted;
   if (code == 0) {
     reset();
+    deleteDescription(description);
     return;
   }
+  place(code, component, file, line, share(description));
+}
+
+void tStatus2::place(i32 code, const char* component, const char* file, u32 line,
+                     tSharedDescription* description) {
   code_ = code;
-  if (implementation_ == nullptr) {
-    implementation_ = static_cast<tStatus2Implementation*>(
-        _memNewUsingCRT(sizeof(tStatus2Implementation), 0, nullptr));
-  }
   // Without storage the code stays on its own: the failure itself is never lost.
-  if (implementation_ == nullptr) return;
+  if (!holdImplementation()) {
+    letGo(description);
+    return;
+  }
+  letGo(implementation_->description);
+  implementation_->description = description;
   implementation_->code = code;
   implementation_->line = line;
   copyName(implementation_->component, sizeof implementation_->component, component);
   copyName(implementation_->file, sizeof implementation_->file, file);
+}
+
+bool tStatus2::holdImplementation() {
+  if (implementation_ == nullptr) {
+    implementation_ = static_cast<tStatus2Implementation*>(
+        _memNewUsingCRT(sizeof(tStatus2Implementation), 0, nullptr));
+    if (implementation_ != nullptr) implementation_->description = nullptr;
+  }
+  return implementation_ != nullptr;
 }
 
 void tStatus2::_assign(const tStatus2& other) {
@@ -127,7 +226,7 @@ void tStatus2::_assign(const tStatus2& other) {
     return;
   }
   const tStatus2Implementation& source = *other.implementation_;
-  _allocateImplementationObject(other.code_, source.component, source.file, source.line, nullptr);
+  place(other.code_, source.component, source.file, source.line, holdAgain(source.description));
 }
 
 void tStatus2::writeExternal(nKAPLO100::iObjectWriter& writer, i32& status) const {
@@ -135,42 +234,61 @@ void tStatus2::writeExternal(nKAPLO100::iObjectWriter& writer, i32& status) cons
   if (status < 0) return;
   writer.writeI32(code_, status);
   if (implementation_ == nullptr) {
-    writer.writeU32(0, status);
+    writer.writeU32(kNoPlace, status);
     return;
   }
-  writer.writeU32(1, status);
+  const iStatus2Description* description = getDescription();
+  writer.writeU32(description != nullptr ? kPlaceAndDescription : kPlace, status);
   writeName(writer, implementation_->component, sizeof implementation_->component, status);
   writeName(writer, implementation_->file, sizeof implementation_->file, status);
   writer.writeU32(implementation_->line, status);
+  if (description != nullptr) {
+    const tCallOut out;
+    writer.writeObject(*description, status);
+  }
 }
 
 void tStatus2::readExternal(nKAPLO100::iObjectReader& reader, i32& status) {
   const tEntry counted;
   if (status < 0) return;
   const i32 code = reader.readI32(status);
-  const u32 hasPlace = reader.readU32(status);
+  const u32 flag = reader.readU32(status);
   tNameSink component;
   tNameSink file;
   u32 line = 0;
-  if (hasPlace == 1) {
+  if (flag == kPlace || flag == kPlaceAndDescription) {
     reader.readWideString(component, status);
     reader.readWideString(file, status);
     line = reader.readU32(status);
-  } else if (hasPlace != 0) {
+  } else if (flag != kNoPlace) {
     nKAPLO100::mergeStatus(status, kStatusBadRecordForm);
   }
   if (component.failed() || file.failed()) nKAPLO100::mergeStatus(status, kQelStatusOutOfMemory);
+  iStatus2Description* description = nullptr;
+  if (flag == kPlaceAndDescription) description = readDescription(reader, status);
   if (status < 0) return;
 
-  if (hasPlace == 0 || code == 0) {
+  if (flag == kNoPlace || code == 0) {
     reset();
     code_ = code;
+    deleteDescription(description);
     return;
   }
-  tStatus2Implementation place;
-  component.copyTo(place.component, sizeof place.component);
-  file.copyTo(place.file, sizeof place.file);
-  _allocateImplementationObject(code, place.component, place.file, line, nullptr);
+  tStatus2Implementation read;
+  component.copyTo(read.component, sizeof read.component);
+  file.copyTo(read.file, sizeof read.file);
+  if (description == nullptr) {
+    place(code, read.component, read.file, line, nullptr);
+    return;
+  }
+  // A description read back is kept whole or reported lost: both storages come first.
+  tSharedDescription* shared = share(description);
+  if (shared == nullptr || !holdImplementation()) {
+    letGo(shared);
+    nKAPLO100::mergeStatus(status, kQelStatusOutOfMemory);
+    return;
+  }
+  place(code, read.component, read.file, line, shared);
 }
 
 }  // namespace nHALVEK100
