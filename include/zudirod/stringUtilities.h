@@ -1,4 +1,5 @@
-// Numbers as wide strings, for the text parts of status descriptions.
+// Numbers as wide strings, for the text parts of status descriptions, and wide strings as UTF-8,
+// for printing them.
 #ifndef ZUDIROD_STRINGUTILITIES_H_
 #define ZUDIROD_STRINGUTILITIES_H_
 
@@ -22,6 +23,14 @@ ZUDIROD_EXPORT tWideString convertToWideString(i32 value, nHALVEK100::tStatus2& 
 ZUDIROD_EXPORT tWideString convertToWideString(u32 value, nHALVEK100::tStatus2& status);
 ZUDIROD_EXPORT tWideString convertToWideString(u64 value, nHALVEK100::tStatus2& status);
 ZUDIROD_EXPORT tWideString convertToWideString(f64 value, nHALVEK100::tStatus2& status);
+
+// The UTF-8 form of `text`, for printing: each surrogate pair becomes its character, and a
+// surrogate unit that is not half of a pair, which no Unicode text holds, becomes U+FFFD. A
+// storage failure returns an empty string with its failure flag set.
+//
+//   const tNarrowString printable = convertToUTF8(message);
+//   if (!printable.failed()) std::printf("%s\n", printable.c_str());
+ZUDIROD_EXPORT tNarrowString convertToUTF8(const tWideString& text);
 
 }  // namespace nVELDRA100
 
