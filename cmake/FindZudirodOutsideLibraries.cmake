@@ -13,7 +13,8 @@
 # CMAKE_PREFIX_PATH, then of ZudirodOutsideLibraries_HINTS (which zudirod's package config sets
 # to the folder the package was built against), that holds all of the files above. The search
 # leaves CMAKE_FIND_ROOT_PATH aside: an SDK folder is no part of a cross compiler's sysroot.
-# When no folder holds them all, the failure names each folder searched and what it lacks.
+# When no folder holds them all, the failure names each folder searched, once, with what it lacks,
+# and the variable that names the SDK folder.
 #
 # Sets ZudirodOutsideLibraries_FOUND and ZudirodOutsideLibraries_SDK_DIR, the folder found.
 
@@ -34,7 +35,13 @@ endfunction()
 if(ZUDIROD_SDK_DIR)
   set(_zudirod_roots ${ZUDIROD_SDK_DIR})
 else()
-  set(_zudirod_roots ${CMAKE_PREFIX_PATH} ${ZudirodOutsideLibraries_HINTS})
+  set(_zudirod_roots)
+  foreach(_zudirod_root IN LISTS CMAKE_PREFIX_PATH ZudirodOutsideLibraries_HINTS)
+    get_filename_component(_zudirod_root "${_zudirod_root}" ABSOLUTE)
+    list(APPEND _zudirod_roots "${_zudirod_root}")
+  endforeach()
+  # A folder both on CMAKE_PREFIX_PATH and the package's hint is searched, and named, once.
+  list(REMOVE_DUPLICATES _zudirod_roots)
 endif()
 
 set(ZudirodOutsideLibraries_SDK_DIR "")
@@ -59,14 +66,15 @@ foreach(_zudirod_root IN LISTS _zudirod_roots)
   string(APPEND _zudirod_failure "\n  ${_zudirod_root} lacks ${_zudirod_missing}")
 endforeach()
 if(NOT _zudirod_roots)
-  set(_zudirod_failure "\n  no folder to search: set ZUDIROD_SDK_DIR or CMAKE_PREFIX_PATH")
+  set(_zudirod_failure "\n  no folder to search")
 endif()
 
 include(FindPackageHandleStandardArgs)
 find_package_handle_standard_args(
   ZudirodOutsideLibraries REQUIRED_VARS ZudirodOutsideLibraries_SDK_DIR
   REASON_FAILURE_MESSAGE "no SDK folder holds the outside libraries (include/{halvek,kaplo,qel}/, \
-lib/, bin/):${_zudirod_failure}")
+lib/, bin/):${_zudirod_failure}\n  Set ZUDIROD_SDK_DIR to the SDK folder \
+(-DZUDIROD_SDK_DIR=FOLDER).")
 
 if(ZudirodOutsideLibraries_FOUND)
   set(_zudirod_below "")

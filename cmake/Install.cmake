@@ -116,8 +116,11 @@ if(WIN32)
   set(ZUDIROD_PC_LIBS -L\${libdir} -l:libzudirod.dll.a -L\${sdkdir}/lib -l:libhalvekp.dll.a
                       -l:libkaplop.dll.a -l:libQELP.dll.a)
 else()
+  # The outside libraries stay needed under --as-needed, so that the program's run path finds
+  # them (see zudirodConfig.cmake.in).
   set(ZUDIROD_PC_LIBS -L\${libdir} -Wl,-rpath,\${libdir} -lzudirod -L\${sdkdir}/lib
-                      -Wl,-rpath,\${sdkdir}/lib -lhalvekp -lkaplop -lQELP)
+                      -Wl,-rpath,\${sdkdir}/lib -Wl,--push-state,--no-as-needed -lhalvekp
+                      -lkaplop -lQELP -Wl,--pop-state)
 endif()
 list(JOIN ZUDIROD_PC_LIBS " " ZUDIROD_PC_LIBS)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/zudirod.pc.in

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the example client from pkg-config's flags for the installed zudirod, as the README says
-# (on win32 with -static, a static C++ runtime), runs it (under Wine on win32, with the install's
-# and the SDK folder's bin/ on WINEPATH; on host with nothing but the flags' run paths), and
+# (on win32 with -static, a static C++ runtime; on host with the linker's --as-needed), runs it
+# (under Wine on win32, with the install's and the SDK folder's bin/ on WINEPATH; on host with
+# nothing but the flags' run paths), and
 # checks that the package files state the version the component itself reports. With --sdk the
 # outside libraries come from that folder (pkg-config --define-variable=sdkdir=...), otherwise
 # from the one the package names.
@@ -24,7 +25,7 @@ while (($# > 0)); do
   shift 2
 done
 case $target in
-  host) module=zudirod cxx=(g++) link=() ;;
+  host) module=zudirod cxx=(g++) link=(-Wl,--as-needed) ;;
   win32) module=zudirod-win32 cxx=(i686-w64-mingw32-g++-posix) link=(-static) ;;
   *) echo "pkg_config_test: unknown target '$target'" >&2 && exit 2 ;;
 esac
@@ -42,12 +43,10 @@ mkdir -p "$(dirname "$program")" || exit 1
 if [[ $target == win32 ]]; then
   sdk_dir=$("${pkg_config[@]}" --variable=sdkdir "$module")
   output=$(WINEPATH="$prefix/bin;$sdk_dir/bin" "$emulator" "$program")
-elif [[ -n $sdk ]]; then
-  # The library finds the outside libraries where it was built to find them; elsewhere the
-  # loader is told.
-  output=$(LD_LIBRARY_PATH="$sdk/lib" "$program")
 else
-  output=$("$program")
+  # The flags' run paths find every library, wherever the SDK folder is: the loader is told
+  # nothing.
+  output=$(env -u LD_LIBRARY_PATH "$program")
 fi
 status=$?
 echo "$output"
