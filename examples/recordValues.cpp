@@ -1,91 +1,60 @@
-// A client of zudirod, built against the installed package: records typed values in a generic
-// status description, sends the description through the object broker's byte stream, reads it
-// back under an owner and finds a value in it by its usage code, names a status code, and
-// checks that the installed component suits the versions the client was written for.
-//
-// The lines between "// README:" and "// README end" are the README's usage section, word for
-// word.
+// A client of zudirod: reports a status with a description, sends and reads back the record. The
+// lines between "// README:" and "// README end" are the README's, word for word.
 // README: headers
 #include <cstdio>
 
-#include "kaplo/byte_stream.h"                  // the broker's byte streams
-#include "qel/version.h"                        // tSSVersion
-#include "zudirod/statusCodeText.h"             // names and texts of status codes
-#include "zudirod/tGenericStatusDescription.h"  // each class of the component has its header
-#include "zudirod/tOwned.h"                     // the owner of what the broker hands out
-#include "zudirod/tRecordedEntries.h"           // what a generic description recorded
-#include "zudirod/version.h"                    // the version identity and compareVersion
-#include "zudirod/zudirodVersion.h"             // the version the client is built against
+#include "kaplo/byte_stream.h"                         // the broker's byte streams
+#include "zudirod/objectCast.h"                        // the typed cast of broker objects
+#include "zudirod/qelDevGuidUtils.h"                   // the GUID forms
+#include "zudirod/statusCodeText.h"                    // names and texts of status codes
+#include "zudirod/stringUtilities.h"                   // convertToUTF8
+#include "zudirod/tGenericStatusDescriptionWithF64.h"  // each class has its header
+#include "zudirod/tRecordedEntries.h"                  // firstValueOf
+#include "zudirod/version.h"                           // compareVersion
 
 using namespace nVELDRA100;
 // README end
 
 int main() {
-  // README: recording values
-  // Usage codes are the client's own; the description stores them unexamined.
-  const tUsageType kChannel = static_cast<tUsageType>(1);
-  const tUsageType kSampleRate = static_cast<tUsageType>(2);
-  const tUsageType kMessage = static_cast<tUsageType>(3);
-
-  tGenericStatusDescription description;
-  description.set(kChannel, static_cast<i32>(-5));
-  description.set(kSampleRate, static_cast<u32>(48000));
-  description.set(kMessage, tNarrowString("input\tout of range"));  // the tab becomes a space
-  description.setAttributeAndCorrespondingValue(0x1150, u64(1ULL << 40));
-  if (!description.isValid()) return 1;  // a failure lands in the description's own status
-  // README end
-
-  // README: sending a description through a stream
-  // The broker writes the class name, then the description's own stream form.
+  // README: the whole road
+  const tUsageType kChannel = tUsageType(1), kRate = tUsageType(2), kDevice = tUsageType(3),
+                   kMessage = tUsageType(4), kLimit = tUsageType(5), kMode = tUsageType(6);
+  auto* description = new tGenericStatusDescriptionWithF64;  // null when out of memory
+  if (description == nullptr) return 1;
+  nHALVEK100::tStatus2 report;
+  tSSGUID device;  // {6B29FC40-CA47-1067-B31D-00DD010662DA}
+  convertGUIDToSSGUID(
+      {0x6B29FC40, 0xCA47, 0x1067, {0xB3, 0x1D, 0x00, 0xDD, 0x01, 0x06, 0x62, 0xDA}}, device,
+      report);
+  description->set(kChannel, i32(-5));
+  description->set(kRate, u32(48000));
+  description->set(kRate, u64(1ULL << 40));
+  description->set(
+      kDevice, nKAPLO100::tGUID(device.word[0], device.word[1], device.word[2], device.word[3]));
+  description->set(kMessage, tWideString(u"input out of range: 5 \u00b5V"));
+  description->set(kLimit, 2.5);
+  description->setWithEnumAttrValue(kMode, 0x1150, 3);
+  // The record takes the description and deletes it when the record's last copy goes.
+  report._allocateImplementationObject(-200100, "example", __FILE__, __LINE__, description);
+  if (!description->isValid()) return 1;
   nKAPLO100::tByteStreamWriter writer;
   i32 status = 0;
-  writer.writeObject(description, status);
-  if (status < 0) return 1;
-  // README end
-  std::printf("sent %u bytes\n", static_cast<unsigned>(writer.size()));
-
-  // README: reading it back
-  // The broker makes the object through the class registered under the name it reads. The
-  // owner takes it as the class asked for, checked by its identity (an object of any other
-  // class goes straight back and leaves the owner empty), and gives it back to its class when
-  // the owner goes, with a status of its own: nothing stays behind, whatever `status` holds then.
+  report.writeExternal(writer, status);
+  // On the receiving side:
   nKAPLO100::tByteStreamReader reader(writer.data(), writer.size());
-  tOwned<tGenericStatusDescription> received(reader.readObject(status));
-  const bool same = received && *received == description;
-  // README end
-  std::printf("read back: %s\n", same ? "equal to the description sent" : "DIFFERENT");
-
-  // README: finding a value by its usage code
-  // The entries recorded under one usage code, in recording order, each with its values read in
-  // place from the description (an invalid description has none).
-  u32 sampleRate = 0;
-  if (received) {
-    for (const tRecordedEntry& entry : tRecordedEntries(*received, kSampleRate)) {
-      if (!entry.u32s().empty()) sampleRate = entry.u32s()[0];
-    }
-  }
-  // README end
-  std::printf("sample rate read back: %u\n", static_cast<unsigned>(sampleRate));
-
-  // README: naming a status code
-  // Every code the component and the libraries it uses raise has a name and a one-line text,
-  // for instance kStatusStreamTruncated, "a read from a stream needs more bytes than remain".
-  const _tStatusCodeText named = getStatusCodeText(status);
-  std::printf("reading ended with %d (%s): %s\n", static_cast<int>(status), named.name, named.text);
-  // README end
-
-  // README: checking versions
-  // The range of zudirod versions this client works with, newest first: here from 1.0.0a3072
-  // up to the version it was built against. A misfit is an error in versionStatus
-  // (kStatusVersionRangeReversed, kStatusVersionTooOld, kStatusVersionTooNew) and is traced.
-  i32 versionStatus = 0;
-  compareVersion(tSSVersion(ZUDIROD_VERSION_PACKED), tSSVersion(0x01004C00), versionStatus,
-                 "example");
+  nHALVEK100::tStatus2 received;  // holds no description until it reads one
+  received.readExternal(reader, status);
+  const auto* got = objectCast<tGenericStatusDescriptionWithF64>(received.getDescription());
+  const f64* limit = got != nullptr ? firstValueOf<f64>(*got, kLimit) : nullptr;
+  const tWideString* message = got != nullptr ? firstValueOf<tWideString>(*got, kMessage) : nullptr;
+  std::printf("read: %d (%s)\n", status, getStatusCodeText(status).name);
+  if (limit == nullptr || message == nullptr || !(*got == *description)) return 1;
+  std::printf("received %d: %s, limit %g\n", received.getCode(), convertToUTF8(*message).c_str(),
+              *limit);
+  compareVersion(tSSVersion(kCurrentVersion), tSSVersion(kOldestCompatibleVersion), status, "x");
   char installed[kSSVersionTextSize];
-  getCurrentVersion(versionStatus).toString(installed);
+  getCurrentVersion(status).toString(installed);
+  std::printf("installed zudirod %s, version check status %d\n", installed, status);
+  return status == 0 ? 0 : 1;
   // README end
-  std::printf("installed zudirod %s, version check status %d\n", installed,
-              static_cast<int>(versionStatus));
-
-  return same && sampleRate == 48000 && status == 0 && versionStatus == 0 ? 0 : 1;
 }
