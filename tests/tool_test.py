@@ -40,6 +40,7 @@ STEPS = [
     "Compare",
     "Copy",
     "Clone",
+    "Send a status record with the generic description attached",
     "Destroy",
     "Unload the module",
 ]

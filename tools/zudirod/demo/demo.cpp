@@ -5,6 +5,7 @@
 
 #include "demoDescriptions.h"
 #include "demoReport.h"
+#include "demoStatusRecord.h"
 #include "exitCodes.h"
 #include "fileBytes.h"
 #include "kaplo/byte_stream.h"
@@ -36,8 +37,9 @@ const char* const kDemoHelp =
     "  6  compare them with the descriptions written\n"
     "  7  copy them\n"
     "  8  clone them\n"
-    "  9  destroy the objects the broker made, through their classes\n"
-    " 10  unload the module: nothing left registered, nothing left allocated\n"
+    "  9  send a status record with the generic description attached, and read it back\n"
+    " 10  destroy the objects the broker made, through their classes\n"
+    " 11  unload the module: nothing left registered, nothing left allocated\n"
     "Every step checks what the component promises and says ok or FAILED.\n"
     "\n"
     "The loader loads the module before the tool starts. To unload it, the tool runs the\n"
@@ -58,7 +60,7 @@ using nKAPLO100::tByteStreamReader;
 using nKAPLO100::tByteStreamWriter;
 using nKAPLO100::tObject;
 
-constexpr u32 kStepCount = 10;
+constexpr u32 kStepCount = 11;
 const char* const kWho = "zudirod demo";
 
 typedef tConflictingAttributesStatusDescription tConflicting;
@@ -282,7 +284,7 @@ void stepUnload(tDemoReport& report) {
   report.check(qelTestLiveAllocations() == 0, "nothing left allocated");
 }
 
-// Steps 2 to 9, whose descriptions and stream live until the module is unloaded.
+// Steps 2 to 10, whose descriptions and stream live until the module is unloaded.
 bool runReport(tDemoReport& report, const std::string& outPath) {
   tConflicting conflicting;
   tGeneric generic;
@@ -298,8 +300,9 @@ bool runReport(tDemoReport& report, const std::string& outPath) {
     stepCompare(report, read, conflicting, generic);
     stepCopy(report, read);
     made = stepClone(report, read);
+    stepSendStatusRecord(report, *read.generic);
   } else {
-    report.say("Nothing to compare, copy or clone");
+    report.say("Nothing to compare, copy, clone or send");
   }
   if (read.first != nullptr) made.push_back(read.first);
   if (read.second != nullptr) made.push_back(read.second);
