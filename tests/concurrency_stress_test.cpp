@@ -1,7 +1,8 @@
 // Many client threads at once, as in a driver process: each thread records, copies, clones,
 // compares, streams and reads descriptions of its own, runs the utilities on buffers of its own
 // and looks devices up in the one shared device tree, while two more threads register and
-// withdraw classes of their own as two modules' loads and unloads would. Then threads write,
+// withdraw classes of their own as two modules' loads and unloads would, and one more looks
+// those classes up. Then threads write,
 // compare and clone one shared, unchanging description at once. And one thread sweeps an
 // operation through every allocation while the others allocate.
 //
@@ -457,6 +458,21 @@ void visitOnce(tVisitingModule& module, tTally& tally) {
   ++module.visits;
 }
 
+// One lookup of each visiting module's class by name, from a thread that is neither module's,
+// while the modules come and go: the class is found whole (its own registration, the
+// registry's library) or is unknown, never anything between.
+void lookUpVisitors(const tVisitingModule* modules, u32 count, tTally& tally) {
+  for (u32 index = 0; index < count; ++index) {
+    i32 status = 0;
+    const tClass found = tClass::forName(modules[index].className, status);
+    const bool whole = status == 0 && found.getRegistration() != nullptr &&
+                       found.getLibrary() == &tLibrary::registryLibrary();
+    const bool unknown = status == nKAPLO100::kStatusUnknownClass &&
+                         found.getRegistration() == nullptr && found.getLibrary() == nullptr;
+    tally.expect(whole || unknown, "a class coming and going is found whole or not at all");
+  }
+}
+
 // --- The fixture ---------------------------------------------------------------------------------
 
 // Every test must give back every allocation and every library reference, and leaves the trace
@@ -507,10 +523,15 @@ TEST_F(ConcurrencyStressTest, ThreadsOnObjectsOfTheirOwnWhileModulesComeAndGo) {
   qelTestResetEventLog();
 
   halvekTestCaptureTrace(true);
-  std::vector<tTally> tallies(threads + kModules);
+  std::vector<tTally> tallies(threads + kModules + 1);
   std::atomic<u32> working{threads};
-  runTogether(threads + kModules, [&](u32 index) {
+  runTogether(threads + kModules + 1, [&](u32 index) {
     tTally& tally = tallies[index];
+    if (index == threads + kModules) {
+      tally.where = "looking the visiting classes up";
+      while (working.load() != 0) lookUpVisitors(modules, kModules, tally);
+      return;
+    }
     if (index >= threads) {
       tVisitingModule& module = modules[index - threads];
       tally.where = module.fileName;
@@ -564,12 +585,12 @@ TEST_F(ConcurrencyStressTest, ThreadsOnObjectsOfTheirOwnWhileModulesComeAndGo) {
   qelTestResetEventLog();
 
   std::uint64_t visitingChecks = 0;
-  for (u32 module = 0; module < kModules; ++module)
+  for (u32 module = 0; module <= kModules; ++module)
     visitingChecks += tallies[threads + module].checks;
   report("own objects", threads, kRounds, checksOf(tallies) - visitingChecks);
   std::printf(
-      "[ stress ] beside them: %u loads and unloads of two modules, %llu operations "
-      "checked\n",
+      "[ stress ] beside them: %u loads and unloads of two modules and lookups of their classes, "
+      "%llu operations checked\n",
       visits, static_cast<unsigned long long>(visitingChecks));
 }
 

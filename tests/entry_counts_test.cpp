@@ -238,14 +238,15 @@ struct tExpected {
 // Per entry: a set makes one value object through its class (newInstance; the allocation
 // updates the live count atomically) and a wide string's units. A copy or clone of a value is a
 // new object of its class (newInstance) that then records the registry's class under its name
-// (one trade of the class record: a reference taken and an exchange). Writing a value is the ID,
-// the presence flag and the object (its data type and value inside); reading it is the same
-// three reads, the broker's lookup by name (its lock taken and given back, the registry's
-// library taken for the handle, traded into the new object's record and dropped), the cast to
-// the broker's iExternalizable and the two reads of the body. Destroying a value hands it to the
-// class its data type names (deleteInstance), then the broker's four base destructors run; a
-// value whose record holds a library reference drops it as its record goes (one atomic, counted
-// as a call of its own since it runs after the destructor's body), and the storage is given back.
+// (one trade of the class record: a reference taken). Writing a value is the ID, the presence
+// flag and the object (its data type and value inside); reading it is the same three reads, the
+// broker's lookup by name (which takes no lock; the registry's library taken for the handle,
+// taken again as it is traded into the new object's record, and dropped with the handle), the
+// cast to the broker's iExternalizable and the two reads of the body. Destroying a value hands
+// it to the class its data type names (deleteInstance), then the broker's four base destructors
+// run; a value whose record holds a library reference drops it as its record goes (one atomic,
+// counted as a call of its own since it runs after the destructor's body), and the storage is
+// given back.
 //
 // Per operation: the growth of the entry list (4 allocations, the 3 earlier storages given
 // back), a copy's one lookup by name per class and its assignment of the broker part, the
@@ -255,16 +256,16 @@ struct tExpected {
 // hands none.
 const std::vector<tExpected> kExpected = {
     {"set", {{1, 1, 0, 1, 1, 0}, {0, 7, 0, 7, 4, 0}}, {{1, 2, 0, 2, 2, 0}, {0, 7, 0, 7, 4, 0}}},
-    {"copy", {{2, 1, 0, 3, 1, 0}, {5, 8, 2, 14, 4, 1}}, {{2, 2, 0, 4, 2, 0}, {5, 8, 2, 14, 4, 1}}},
+    {"copy", {{2, 1, 0, 2, 1, 0}, {5, 8, 2, 11, 4, 1}}, {{2, 2, 0, 3, 2, 0}, {5, 8, 2, 11, 4, 1}}},
     {"copy of a copy",
-     {{2, 1, 0, 3, 1, 0}, {5, 8, 2, 14, 4, 1}},
-     {{2, 2, 0, 4, 2, 0}, {5, 8, 2, 14, 4, 1}}},
+     {{2, 1, 0, 2, 1, 0}, {5, 8, 2, 11, 4, 1}},
+     {{2, 2, 0, 3, 2, 0}, {5, 8, 2, 11, 4, 1}}},
     {"copy of a read description",
-     {{2, 1, 0, 3, 1, 0}, {5, 8, 2, 14, 4, 1}},
-     {{2, 2, 0, 4, 2, 0}, {5, 8, 2, 14, 4, 1}}},
-    {"clone", {{2, 1, 0, 3, 1, 0}, {6, 9, 3, 15, 5, 1}}, {{2, 2, 0, 4, 2, 0}, {6, 9, 3, 15, 5, 1}}},
+     {{2, 1, 0, 2, 1, 0}, {5, 8, 2, 11, 4, 1}},
+     {{2, 2, 0, 3, 2, 0}, {5, 8, 2, 11, 4, 1}}},
+    {"clone", {{2, 1, 0, 2, 1, 0}, {6, 9, 3, 12, 5, 1}}, {{2, 2, 0, 3, 2, 0}, {6, 9, 3, 12, 5, 1}}},
     {"write", {{5, 0, 0, 0, 0, 0}, {3, 0, 1, 0, 0, 0}}, {{5, 0, 0, 0, 0, 0}, {3, 0, 1, 0, 0, 0}}},
-    {"read", {{6, 1, 0, 7, 1, 0}, {5, 11, 2, 7, 4, 4}}, {{6, 2, 0, 8, 2, 0}, {5, 11, 2, 7, 4, 4}}},
+    {"read", {{6, 1, 0, 4, 1, 0}, {5, 11, 2, 7, 4, 4}}, {{6, 2, 0, 5, 2, 0}, {5, 11, 2, 7, 4, 4}}},
     {"destroy of set values",
      {{5, 1, 0, 1, 0, 0}, {4, 2, 2, 1, 0, 1}},
      {{5, 2, 0, 2, 0, 0}, {4, 2, 2, 1, 0, 1}}},

@@ -50,12 +50,12 @@ tObject* callFactory(tFactory factory, i32& status) {
 tClass& tClass::assignTradingLibrary(const tClass& other) {
   const tEntry counted;
   tLibrary* library = other.getLibrary();
-  // Take the new reference before dropping the old one. The exchange hands each replaced
-  // reference to exactly one releaser, even when threads store into the same handle at once.
+  // Take the new reference before dropping the old one, so that a handle assigned a copy of
+  // itself through another never drops the last reference first.
   if (library != nullptr) library->addRef();
+  tLibrary* replaced = getLibrary();
   setRegistration(other.getRegistration());
-  tLibrary* replaced = library_.exchange(library, std::memory_order_acq_rel);
-  tCounting::countAtomics(1);
+  library_.store(library, std::memory_order_release);
   if (replaced != nullptr) replaced->release();
   return *this;
 }

@@ -10,6 +10,12 @@
 #include "qel/testing.h"
 #include "qel/testing_counts.h"
 
+// A build without test control hands out the C runtime's storage as it is: no header, no
+// counter, nothing shared between threads but the C runtime's own heap. With test control every
+// allocation also updates the live count, carries its size for the peak measurement and may
+// meet an injected failure (qel/testing.h).
+#if defined(ZUDIROD_TEST_CONTROL)
+
 namespace {
 
 // The counters every thread updates. Relaxed order is enough: each counter is read on its own,
@@ -74,14 +80,10 @@ void countBytes(std::int64_t change) {
   }
 }
 
-#if defined(ZUDIROD_TEST_CONTROL)
 QEL_THREAD_STATE u32 gNullReleases;
-#endif
 
 void countNullRelease() {
-#if defined(ZUDIROD_TEST_CONTROL)
   if (nQelInternal::tCounting::counting()) ++gNullReleases;
-#endif
 }
 
 }  // namespace
@@ -115,6 +117,18 @@ void _memDelete(void* storage) {
   countBytes(-static_cast<std::int64_t>(size));
   std::free(block);
 }
+
+#else  // !ZUDIROD_TEST_CONTROL
+
+void* _memNewUsingCRT(u32 size, tMemAllocationFlags /*flags*/, i32* status) {
+  void* block = std::malloc(size != 0 ? size : 1);
+  if (block == nullptr && status != nullptr && *status >= 0) *status = kQelStatusOutOfMemory;
+  return block;
+}
+
+void _memDelete(void* storage) { std::free(storage); }
+
+#endif  // ZUDIROD_TEST_CONTROL
 
 void pimmCopyMemory(const void* source, void* destination, u32 size, u32, u32) {
   const nQelInternal::tEntry counted;

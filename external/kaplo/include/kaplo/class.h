@@ -6,14 +6,16 @@
 // optional reference on the library that provides it; copies of a handle share the library
 // by reference count.
 //
-// Every operation here is safe to call from many threads at once. The registry is guarded, so
-// a lookup sees a registration either whole or not at all while another thread registers or
-// withdraws a class; what a lookup found stays valid until its registrant withdraws it. A
-// library's reference count is atomic. A handle's two fields are read and written atomically,
-// and an assignment that changes the library trades references by exchange (one that keeps it
-// takes and drops none), so threads may copy one handle while another stores into it: each
-// sees the handle before or after the store. (An object's class record is such a handle;
-// getClass fills an empty one on first use, from whichever thread asks first.)
+// Every operation here is safe to call from many threads at once. A lookup sees a registration
+// either whole or not at all while another thread registers or withdraws a class, and takes no
+// lock; what a lookup found stays valid until its registrant withdraws it. A library's
+// reference count is atomic. A handle's two fields are read and written atomically, so threads
+// may copy one handle while another stores into it: each sees the handle before or after the
+// store. An assignment that keeps the library takes and drops no reference, and threads may
+// make such stores into one handle at once (an object's class record is such a handle; getClass
+// fills an empty one on first use, from whichever thread asks first); an assignment that
+// changes the library trades references, and one thread at a time makes those into a handle,
+// as one thread at a time changes the object that holds it.
 #ifndef KAPLO_CLASS_H_
 #define KAPLO_CLASS_H_
 

@@ -2,10 +2,9 @@
 // operations they cost, counted while counting is on (qel/testing_entry_counting.h says what
 // counts). Not part of the broker's interface; a build without test control has none of it.
 //
-// The atomic operations are a library reference taken (one), dropped (one per attempt of its
-// exchange) or traded into a class handle (one exchange), and the registry's lock taken and
-// given back (two) by every lookup, registration and withdrawal. The counts are the calling
-// thread's own and only grow.
+// The atomic operations are a library reference taken (one) or dropped (one per attempt of its
+// exchange), and the registry's lock taken and given back (two) by every registration and
+// withdrawal; a lookup takes no lock. The counts are the calling thread's own and only grow.
 #ifndef KAPLO_TESTING_COUNTS_H_
 #define KAPLO_TESTING_COUNTS_H_
 
