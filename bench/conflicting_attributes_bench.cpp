@@ -8,7 +8,9 @@
 // protobuf message with one entry per attribute (a oneof of the five types), serialised into a
 // new string and parsed into a new message. The peer that makes one object per value as the
 // description does is the polymorphic container of polymorphic_entries.h; the bound of such a
-// design, one allocation and one release per entry, is timed as `alloc_release_bound`.
+// design, one allocation and one release per entry, is timed as `alloc_release_bound`. The
+// floor of the component's own design, the outside calls it fixes and nothing else, is the
+// program of floor_entries.h, timed as `floor`.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -23,6 +25,7 @@
 
 #include "bench_support.h"
 #include "entry_counts.h"
+#include "floor_entries.h"
 #include "kaplo/byte_stream.h"
 #if defined(ZUDIROD_BENCH_PROTOBUF)
 #include "payload.pb.h"
@@ -232,11 +235,47 @@ bool entriesOf(const tPeerEntries& peer, tStdEntries& entries) {
   return true;
 }
 
+void record(tFloorEntries& floor, const tStdEntries& entries) {
+  for (const auto& [id, value] : entries) {
+    std::visit([&floor, id = id](const auto& v) { floor.set(id, v); }, value);
+  }
+}
+
+// The floor's entries in the standard form; false when a value is absent.
+bool entriesOf(const tFloorEntries& floor, tStdEntries& entries) {
+  entries.clear();
+  for (const auto& [id, value] : floor.entries) {
+    if (value == nullptr) return false;
+    byFloorType(value, [&entries, id = id](const auto* typed) {
+      entries.emplace_back(id, typed->value());
+    });
+  }
+  return true;
+}
+
+std::string compareFloor(const tFloorEntries& floor, const tStdEntries& baseline,
+                         const char* what) {
+  tStdEntries entries;
+  if (!entriesOf(floor, entries)) return std::string(what) + ": a floor value is absent";
+  if (entries != baseline) return std::string(what) + ": the floor's entries differ";
+  return std::string();
+}
+
+i32 floorRoundTrip(const tFloorEntries& source, tFloorEntries& read) {
+  nKAPLO100::tByteStreamWriter writer;
+  i32 status = 0;
+  source.writeExternal(writer, status);
+  nKAPLO100::tByteStreamReader reader(writer.data(), writer.size());
+  read.readExternal(reader, status);
+  return status >= 0 && reader.remaining() != 0 ? -1 : status;
+}
+
 // The source of the copy, clone and stream cases, made once per size.
 struct tSource {
   explicit tSource(long count) : entries(makeEntries(count)) {
     record(description, entries);
     record(peer, entries);
+    record(floor, entries);
 #if defined(ZUDIROD_BENCH_PROTOBUF)
     message = messageOf(entries, description.getStatus().getCode());
 #endif
@@ -258,6 +297,7 @@ struct tSource {
   tStdEntries entries;
   tDescription description;
   tPeerEntries peer;
+  tFloorEntries floor;
   std::vector<std::size_t> sizes;  // of the peer's value objects, entry by entry
 #if defined(ZUDIROD_BENCH_PROTOBUF)
   zudirod_bench::ConflictingAttributes message;
@@ -328,6 +368,19 @@ std::string comparePeerAll(const tSource& source) {
   return mismatch;
 }
 
+std::string compareFloorAll(const tSource& source) {
+  tFloorEntries recorded;
+  record(recorded, source.entries);
+  std::string mismatch = compareFloor(recorded, source.entries, "floor set");
+  tFloorEntries copy;
+  copy.copyFrom(source.floor);
+  if (mismatch.empty()) mismatch = compareFloor(copy, source.entries, "floor copy");
+  tFloorEntries read;
+  if (floorRoundTrip(source.floor, read) != 0) return "floor stream: round trip failed";
+  if (mismatch.empty()) mismatch = compareFloor(read, source.entries, "floor stream");
+  return mismatch;
+}
+
 // Ours against the standard entries: the same IDs, types and values in the same order.
 std::string compareWith(const tDescription& ours, const tStdEntries& baseline, const char* what) {
   tStdEntries entries;
@@ -373,7 +426,8 @@ std::string compareAll(long count) {
 #endif
   if (!mismatch.empty()) return mismatch;
   if (!(read == source.description)) return "stream: read back unequal to the one written";
-  return comparePeerAll(source);
+  mismatch = compareFloorAll(source);
+  return mismatch.empty() ? comparePeerAll(source) : mismatch;
 }
 
 void perEntry(benchmark::State& state) {
@@ -518,6 +572,46 @@ void timePeerStream(benchmark::State& state) {
   perEntry(state);
 }
 
+void timeFloorSet(benchmark::State& state) {
+  const tSource& source = sourceOf(state.range(0));
+  for (auto _ : state) {
+    tFloorEntries floor;
+    record(floor, source.entries);
+    benchmark::DoNotOptimize(floor.entries.data());
+  }
+  perEntry(state);
+}
+
+void timeFloorCopy(benchmark::State& state) {
+  const tSource& source = sourceOf(state.range(0));
+  for (auto _ : state) {
+    tFloorEntries copy;
+    copy.copyFrom(source.floor);
+    benchmark::DoNotOptimize(copy.entries.data());
+  }
+  perEntry(state);
+}
+
+void timeFloorClone(benchmark::State& state) {
+  const tSource& source = sourceOf(state.range(0));
+  for (auto _ : state) {
+    auto clone = std::make_unique<tFloorEntries>();
+    clone->copyFrom(source.floor);
+    benchmark::DoNotOptimize(clone.get());
+  }
+  perEntry(state);
+}
+
+void timeFloorStream(benchmark::State& state) {
+  const tSource& source = sourceOf(state.range(0));
+  for (auto _ : state) {
+    tFloorEntries read;
+    i32 status = floorRoundTrip(source.floor, read);
+    benchmark::DoNotOptimize(status);
+  }
+  perEntry(state);
+}
+
 void registerPair(const std::string& caseName, void (*ours)(benchmark::State&),
                   const std::string& baseline, void (*theirs)(benchmark::State&)) {
   atSizes(registerCase(caseName, "ours", ours), 100, 1000, 10000);
@@ -539,6 +633,10 @@ void registerConflictingAttributes() {
   for (const char* caseName : {"conflicting_set", "conflicting_copy", "conflicting_clone"}) {
     atSizes(registerCase(caseName, "alloc_release_bound", timeAllocReleaseBound), 100, 1000, 10000);
   }
+  atSizes(registerCase("conflicting_set", "floor", timeFloorSet), 100, 1000, 10000);
+  atSizes(registerCase("conflicting_copy", "floor", timeFloorCopy), 100, 1000, 10000);
+  atSizes(registerCase("conflicting_clone", "floor", timeFloorClone), 100, 1000, 10000);
+  atSizes(registerCase("conflicting_stream", "floor", timeFloorStream), 100, 1000, 10000);
   atSizes(registerCase("conflicting_set", "polymorphic_vector", timePeerSet), 100, 1000, 10000);
   atSizes(registerCase("conflicting_copy", "polymorphic_vector", timePeerCopy), 100, 1000, 10000);
   atSizes(registerCase("conflicting_clone", "polymorphic_vector", timePeerClone), 100, 1000, 10000);

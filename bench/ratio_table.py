@@ -6,6 +6,8 @@
     bench/ratio_table.py x86-64=host.json i686=host32.json
     bench/ratio_table.py x86-64=host1.json,host2.json,host3.json i686=...
 
+    bench/ratio_table.py x86-64=counts:counted.json,shipped1.json,shipped2.json ...
+
 Given several runs, each as LABEL=FILE (or FILE, labelled by its name), it prints the tables
 with the runs side by side, for example the same program built for two ABIs; the MB/s columns
 are left out there.
@@ -20,6 +22,9 @@ out otherwise in some run. The first table sets ours beside each baseline,
 the second shows how ours grows with the size of its work, and the third gives what ours asks
 of the outside libraries per unit (the counters the program reports beside its times: calls
 into the broker, the platform layer and the status library, atomic operations, allocations).
+A FILE written "counts:FILE" gives only its counters: the times then come from the other files
+of its build (the program built against the libraries as they ship, which count nothing), the
+counts from it (the program built with test control); a case only it holds keeps its time.
 """
 
 import json
@@ -38,6 +43,8 @@ TARGETS = [
     (r"^stream_wstr$", "protobuf", 1.0),
     (r"^conflicting_(set|copy|clone)$", "polymorphic_vector", 2.0),
     (r"^conflicting_stream$", "polymorphic_vector", 2.5),
+    (r"^conflicting_(set|copy|clone)$", "floor", 1.25),
+    (r"^conflicting_stream$", "floor", 1.15),
     (r"^device_lookup$", "walk_by_hand", 1.2),
 ]
 
@@ -318,17 +325,30 @@ def growth_of(results):
 def load(argument):
     label, _, paths = argument.rpartition("=")
     paths = paths.split(",")
+    counted = [p[len("counts:"):] for p in paths if p.startswith("counts:")]
+    paths = [p for p in paths if not p.startswith("counts:")]
     if not label:
         label = re.sub(r"\.json$", "", paths[0].rsplit("/", 1)[-1])
     runs = []
     for path in paths:
         with open(path) as source:
             runs.append(collect(json.load(source)["benchmarks"]))
-    return label, runs[0] if len(runs) == 1 else merge(runs)
+    results = runs[0] if len(runs) == 1 else merge(runs)
+    for path in counted:
+        with open(path) as source:
+            with_counts = collect(json.load(source)["benchmarks"])
+        for key, by_implementation in with_counts.items():
+            for implementation, measured in by_implementation.items():
+                timed = results.setdefault(key, {}).get(implementation)
+                if timed is None:
+                    results[key][implementation] = measured
+                elif measured[2]:
+                    results[key][implementation] = timed[:2] + (measured[2],) + timed[3:]
+    return label, results
 
 
 def main():
-    if len(sys.argv) > 2 or (len(sys.argv) == 2 and "," in sys.argv[1]):
+    if len(sys.argv) > 2 or (len(sys.argv) == 2 and ("," in sys.argv[1] or "=" in sys.argv[1])):
         runs = [load(argument) for argument in sys.argv[1:]]
         ratios, missed_ratios = side_by_side_ratio_table(runs)
         growth, missed_growth = side_by_side_growth_table(runs)
