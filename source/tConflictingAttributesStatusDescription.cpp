@@ -45,6 +45,12 @@ auto byDataType(tValueRef& value, tTyped&& typed, tUntyped&& untyped) {
   return untyped();
 }
 
+// The class handle of a value class, built in place: its registration, no library.
+template <class tValue>
+nKAPLO100::tClass ownClassOf() {
+  return tClassGlue<tValue>::staticGetClass();
+}
+
 // Hands `value` back to its class with a status of its own, so that it goes back even when the
 // caller's record already holds an error. A value of the class its data type names goes to that
 // class's handle, which carries no library: no reference is taken and dropped for it.
@@ -55,9 +61,16 @@ void destroyThroughClass(iVariantData* value) {
       *value,
       [&](auto& typed) {
         typedef std::remove_reference_t<decltype(typed)> tValue;
-        tValue::staticGetClass(local).deleteInstance(&typed, local);
+        ownClassOf<tValue>().deleteInstance(&typed, local);
       },
       [&] { local = returnToClass(value); });
+}
+
+// The rare half of an append, out of line so that the append stays short where it is inlined:
+// gives back the value the list had no room for, and returns false.
+[[gnu::noinline]] bool dropUnlisted(iVariantData* value) {
+  destroyThroughClass(value);
+  return false;
 }
 
 // A new value object of T's class made by the broker, or null with the failure in `status`:
@@ -65,7 +78,7 @@ void destroyThroughClass(iVariantData* value) {
 template <class T>
 tVariantAttributeData<T>* newValue(i32& status) {
   typedef tVariantAttributeData<T> tValue;
-  nKAPLO100::tObject* made = tValue::staticGetClass(status).newInstance(status);
+  nKAPLO100::tObject* made = ownClassOf<tValue>().newInstance(status);
   tValue* value = status >= 0 ? objectCast<tValue>(made) : nullptr;
   if (value == nullptr) {
     nKAPLO100::mergeStatus(status, kStatusWrongClass);
@@ -127,7 +140,7 @@ class tClassesByName {
   template <class T>
   const nKAPLO100::tClass& ofVariantClass(i32& status) {
     const u32 slot = tVariantTraits<T>::kDataType;
-    if (!known_[slot]) lookUp(slot, tVariantAttributeData<T>::staticGetClass(status), status);
+    if (!known_[slot]) lookUp(slot, ownClassOf<tVariantAttributeData<T>>(), status);
     return found_[slot];
   }
 
@@ -163,13 +176,14 @@ void recordClassByName(nKAPLO100::iCloneable& clone, tClassesByName& classes, i3
 // A copy of a value of the class its data type names: a new object of that class holding the
 // value and the data type. Made through its class's own handle, it records that class without a
 // library reference, which the copy replaces by the registry's class under its name; so the
-// source's record is not assigned first.
+// source's record is not assigned first. The value is read as that class holds it, not through
+// the virtual getValue a subclass could change.
 template <class T>
 iVariantData* copyTyped(const tVariantAttributeData<T>& value, tClassesByName& classes,
                         i32& status) {
   tVariantAttributeData<T>* copy = newValue<T>(status);
   if (copy == nullptr) return nullptr;
-  copy->initialize(value.getValue());
+  copy->initialize(value.tVariantAttributeData<T>::getValue());
   copy->setTObjectClass(classes.ofVariantClass<T>(status), status);
   if (lostStorage(*copy)) nKAPLO100::mergeStatus(status, kStatusContainerFailure);
   return copy;
@@ -265,8 +279,7 @@ void tConflictingAttributesStatusDescription::_appendNewValue(i32 attributeID, c
 
 bool tConflictingAttributesStatusDescription::_append(i32 attributeID, iVariantData* value) {
   if (attributes_.push_back(tAttributeData(attributeID, value))) return true;
-  destroyThroughClass(value);
-  return false;
+  return dropUnlisted(value);
 }
 
 u32 tConflictingAttributesStatusDescription::operator==(
@@ -287,7 +300,10 @@ void tConflictingAttributesStatusDescription::_copyFrom(
   if (&source == this || source.status_.getCode() < 0) return;
   nKAPLO100::tObject::operator=(source);
   clear();
-  // Once one value fails to copy, the later ones are copied as absent values.
+  // The list takes its room for all entries at once; should it get none, each append tries
+  // again. Once one value fails to copy, the later ones are copied as absent values.
+  attributes_.reserve(source.attributes_.size());
+  _checkInternalSTLStatus();
   i32 copyStatus = 0;
   tClassesByName classes;
   for (const tAttributeData& entry : source.attributes_) {

@@ -100,11 +100,6 @@ tVariantAttributeData<T>& tVariantAttributeData<T>::operator=(const tVariantAttr
 }
 
 template <class T>
-T tVariantAttributeData<T>::getValue() const {
-  return value_;
-}
-
-template <class T>
 i32 tVariantAttributeData<T>::getDataType() const {
   return dataType_;
 }

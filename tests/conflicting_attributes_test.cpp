@@ -346,8 +346,9 @@ TEST_F(ConflictingAttributesTest, ListWithoutStorageReportsAgainAfterClear) {
 TEST_F(ConflictingAttributesTest, FailedValueCopyIsRecordedInTheCopy) {
   tDescription source;
   setAllTypes(source);
-  // Allocation 1 is the first value's clone: it and every later value come out absent.
-  qelTestFailAllocation(1, false);
+  // Allocation 1 is the list's room for every entry, allocation 2 the first value's copy: it
+  // and every later value come out absent.
+  qelTestFailAllocation(2, false);
   tDescription copy(source);
   qelTestStopFailingAllocations();
   EXPECT_EQ(copy.getStatus().getCode(), kQelStatusOutOfMemory);

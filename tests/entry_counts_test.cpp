@@ -249,21 +249,22 @@ struct tExpected {
 // given back.
 //
 // Per operation: the growth of the entry list (4 allocations, the 3 earlier storages given
-// back), a copy's one lookup by name per class and its assignment of the broker part, the
-// status record, and for a write the entry count and the status record's stream form (into a
-// writer that already has room). The releases of null per operation
-// are the status library's (a status record reset, the reader's name buffers); the component
-// hands none.
+// back) where entries are appended one by one, the room a copy or clone takes for the whole
+// list at once (one allocation), a copy's one lookup by name per class and its assignment of
+// the broker part, the status record, and for a write the entry count and the status record's
+// stream form (into a writer that already has room). The releases of null per operation are the
+// status library's (a status record reset, the reader's name buffers); the component hands
+// none.
 const std::vector<tExpected> kExpected = {
     {"set", {{1, 1, 0, 1, 1, 0}, {0, 7, 0, 7, 4, 0}}, {{1, 2, 0, 2, 2, 0}, {0, 7, 0, 7, 4, 0}}},
-    {"copy", {{2, 1, 0, 2, 1, 0}, {5, 8, 2, 11, 4, 1}}, {{2, 2, 0, 3, 2, 0}, {5, 8, 2, 11, 4, 1}}},
+    {"copy", {{2, 1, 0, 2, 1, 0}, {5, 2, 2, 5, 1, 1}}, {{2, 2, 0, 3, 2, 0}, {5, 2, 2, 5, 1, 1}}},
     {"copy of a copy",
-     {{2, 1, 0, 2, 1, 0}, {5, 8, 2, 11, 4, 1}},
-     {{2, 2, 0, 3, 2, 0}, {5, 8, 2, 11, 4, 1}}},
+     {{2, 1, 0, 2, 1, 0}, {5, 2, 2, 5, 1, 1}},
+     {{2, 2, 0, 3, 2, 0}, {5, 2, 2, 5, 1, 1}}},
     {"copy of a read description",
-     {{2, 1, 0, 2, 1, 0}, {5, 8, 2, 11, 4, 1}},
-     {{2, 2, 0, 3, 2, 0}, {5, 8, 2, 11, 4, 1}}},
-    {"clone", {{2, 1, 0, 2, 1, 0}, {6, 9, 3, 12, 5, 1}}, {{2, 2, 0, 3, 2, 0}, {6, 9, 3, 12, 5, 1}}},
+     {{2, 1, 0, 2, 1, 0}, {5, 2, 2, 5, 1, 1}},
+     {{2, 2, 0, 3, 2, 0}, {5, 2, 2, 5, 1, 1}}},
+    {"clone", {{2, 1, 0, 2, 1, 0}, {6, 3, 3, 6, 2, 1}}, {{2, 2, 0, 3, 2, 0}, {6, 3, 3, 6, 2, 1}}},
     {"write", {{5, 0, 0, 0, 0, 0}, {3, 0, 1, 0, 0, 0}}, {{5, 0, 0, 0, 0, 0}, {3, 0, 1, 0, 0, 0}}},
     {"read", {{6, 1, 0, 4, 1, 0}, {5, 11, 2, 7, 4, 4}}, {{6, 2, 0, 5, 2, 0}, {5, 11, 2, 7, 4, 4}}},
     {"destroy of set values",

@@ -984,30 +984,18 @@ std::vector<tSweepRow> sweepTable() {
                              gives(kQelStatusOutOfMemory), -0.5, fill),
       conflictingSetRow<tWideString>("conflicting set(ID, wide string) onto held entries", 2,
                                      valueThenStorage, wide(u"text"), fill),
-      // As the entries are copied, each value's clone (the allocator's code) interleaves with the
-      // list's growth and the string's storage (-50352); after a value fails, the later ones are
-      // copied as absent, so with every later allocation failing the list's code comes first.
-      copyRow<tConflicting>("conflicting copy", 8,
-                            gives({{1, kQelStatusOutOfMemory},
-                                   {2, kStatusContainerFailure},
-                                   {3, kQelStatusOutOfMemory},
-                                   {5, kStatusContainerFailure},
-                                   {6, kQelStatusOutOfMemory},
-                                   {8, kStatusContainerFailure}})
-                                .withEveryLater({{1, kStatusContainerFailure},
-                                                 {6, kQelStatusOutOfMemory},
-                                                 {8, kStatusContainerFailure}})),
-      cloneRow<tConflicting>("conflicting clone", 9,
+      // The copy's list takes its room for every entry first (-50352), then each value's copy
+      // (the allocator's code) and the string's storage (-50352) follow; after a value fails,
+      // the later ones are copied as absent. A clone's own object comes before all of it.
+      copyRow<tConflicting>("conflicting copy", 7,
+                            gives({{1, kStatusContainerFailure},
+                                   {2, kQelStatusOutOfMemory},
+                                   {7, kStatusContainerFailure}})),
+      cloneRow<tConflicting>("conflicting clone", 8,
                              gives({{1, kQelStatusOutOfMemory},
-                                    {3, kStatusContainerFailure},
-                                    {4, kQelStatusOutOfMemory},
-                                    {6, kStatusContainerFailure},
-                                    {7, kQelStatusOutOfMemory},
-                                    {9, kStatusContainerFailure}})
-                                 .withEveryLater({{1, kQelStatusOutOfMemory},
-                                                  {2, kStatusContainerFailure},
-                                                  {7, kQelStatusOutOfMemory},
-                                                  {9, kStatusContainerFailure}})),
+                                    {2, kStatusContainerFailure},
+                                    {3, kQelStatusOutOfMemory},
+                                    {8, kStatusContainerFailure}})),
       readExternalRow<tConflicting>("conflicting readExternal", 8,
                                     gives({{1, kQelStatusOutOfMemory},
                                            {2, kStatusContainerFailure},

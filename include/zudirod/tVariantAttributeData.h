@@ -84,7 +84,7 @@ class tVariantAttributeData : public virtual iVariantData {
   // Copies the value, the data type and the broker part; nothing when `source` is this.
   virtual tVariantAttributeData& operator=(const tVariantAttributeData& source);
   // The value (a copy, for the wide string).
-  virtual T getValue() const;
+  virtual T getValue() const { return value_; }
   i32 getDataType() const override;
 
   // 1 when both data types and both values are equal, else 0.
