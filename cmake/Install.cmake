@@ -85,7 +85,10 @@ install(TARGETS zudirod
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(TARGETS zudirod_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# (The builds in the Microsoft C++ ABI have no tool: CMakeLists.txt.)
+if(TARGET zudirod_tool)
+  install(TARGETS zudirod_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 # The public headers are include/zudirod/ of the tree, with the version header the build writes.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/zudirod ${ZUDIROD_GENERATED_DIR}/include/zudirod

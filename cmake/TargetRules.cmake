@@ -1,14 +1,24 @@
 # Warnings, sanitizers and the link rules shared by every target of the tree.
 
 function(zudirod_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(ZUDIROD_MSVC_ABI)
+    # clang-cl's /Wall is clang's -Weverything; /W4 is -Wall -Wextra.
+    target_compile_options(${target} PRIVATE /W4)
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+  endif()
 endfunction()
 
 # The libraries themselves (the component and the outside libraries) are held to more: no
 # shadowed names, no silent narrowing or sign change, and no warning left standing.
 function(zudirod_strict_warnings target)
   zudirod_warnings(${target})
-  target_compile_options(${target} PRIVATE -Wshadow -Wconversion -Werror)
+  target_compile_options(${target} PRIVATE -Wshadow -Wconversion)
+  if(ZUDIROD_MSVC_ABI)
+    target_compile_options(${target} PRIVATE /WX)
+  else()
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 include(GNUInstallDirs)
@@ -27,7 +37,10 @@ function(zudirod_library name)
   target_include_directories(${name} PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_include_directories(${name} PRIVATE ${ARG_PRIVATE_INCLUDE})
   target_compile_definitions(${name} PRIVATE ${ARG_BUILDING_DEFINE})
-  target_compile_options(${name} PRIVATE -fno-exceptions)
+  if(NOT ZUDIROD_MSVC_ABI)
+    # (The Microsoft ABI's builds have exceptions off everywhere: cmake/MsvcAbi.cmake.)
+    target_compile_options(${name} PRIVATE -fno-exceptions)
+  endif()
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   zudirod_strict_warnings(${name})
   if(NOT WIN32)
@@ -36,7 +49,9 @@ function(zudirod_library name)
     # their members then inline as the DLLs' do.
     target_compile_options(${name} PRIVATE -fno-semantic-interposition)
   endif()
-  if(WIN32)
+  if(ZUDIROD_MSVC_ABI)
+    zudirod_msvc_dll(${name})
+  elseif(WIN32)
     # libgcc, libstdc++ and winpthread go inside the DLL, so that only the tree's own DLLs need
     # to sit beside it.
     set_target_properties(${name} PROPERTIES PREFIX "")
@@ -62,7 +77,9 @@ if(ZUDIROD_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
-if(WIN32)
+if(ZUDIROD_MSVC_ABI)
+  include(${CMAKE_CURRENT_LIST_DIR}/MsvcAbi.cmake)
+elseif(WIN32)
   # No sanitizer runtime exists for mingw-w64: undefined behaviour traps instead (GCC 12 spells
   # this -fsanitize-undefined-trap-on-error; it has no -fsanitize-trap=). The traps serve the
   # builds that run the tests: on by default with test control, off without it, so that a

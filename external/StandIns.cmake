@@ -5,6 +5,7 @@
 # them.
 
 set(ZUDIROD_STAND_IN_RESOURCE ${CMAKE_CURRENT_LIST_DIR}/standIn.rc.in)
+set(ZUDIROD_STAND_IN_LOCKS ${CMAKE_CURRENT_LIST_DIR}/locks)
 
 # zudirod_stand_in(<target> ROLE <text>), called from external/<library>/CMakeLists.txt: installs
 # the library and its headers (include/) but the test-control ones (testing*.h); on win32 gives
@@ -12,6 +13,12 @@ set(ZUDIROD_STAND_IN_RESOURCE ${CMAKE_CURRENT_LIST_DIR}/standIn.rc.in)
 # the library it stands in for.
 function(zudirod_stand_in target)
   cmake_parse_arguments(ARG "" "ROLE" "" ${ARGN})
+  # The locks the stand-ins share their state under (locks/standInLocks.h).
+  target_include_directories(${target} PRIVATE ${ZUDIROD_STAND_IN_LOCKS})
+  if(ZUDIROD_MSVC_ABI)
+    target_compile_definitions(${target} PRIVATE STAND_IN_PLATFORM_LOCKS)
+    target_sources(${target} PRIVATE ${ZUDIROD_STAND_IN_LOCKS}/standInLocks.cpp)
+  endif()
   install(TARGETS ${target}
           RUNTIME DESTINATION bin COMPONENT stand-ins EXCLUDE_FROM_ALL
           LIBRARY DESTINATION lib COMPONENT stand-ins EXCLUDE_FROM_ALL

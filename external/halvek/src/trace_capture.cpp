@@ -4,6 +4,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "standInLocks.h"
+
 namespace {
 
 // Zero at load: not capturing, evalCheck answering true (the flag says "answer false"). The
@@ -11,7 +13,7 @@ namespace {
 struct tCapture {
   std::atomic<bool> capturing{false};
   std::atomic<bool> evalCheckAnswersFalse{false};
-  std::mutex lock;
+  nStandIn::tMutex lock;
   u32 count = 0;
   tHalvekTestCall calls[kHalvekTestMaxCalls] = {};
 };
@@ -25,7 +27,7 @@ namespace nHALVEK100 {
 bool isCapturing() { return gCapture.capturing.load(std::memory_order_acquire); }
 
 void keepCall(const tHalvekTestCall& call) {
-  const std::lock_guard<std::mutex> hold(gCapture.lock);
+  const std::lock_guard<nStandIn::tMutex> hold(gCapture.lock);
   if (!gCapture.capturing.load(std::memory_order_relaxed)) return;
   const u32 index = gCapture.count++;
   if (index < kHalvekTestMaxCalls) gCapture.calls[index] = call;
@@ -44,18 +46,18 @@ bool evalCheckAnswer() { return !gCapture.evalCheckAnswersFalse.load(std::memory
 #if defined(ZUDIROD_TEST_CONTROL)
 
 void halvekTestCaptureTrace(bool capture) {
-  const std::lock_guard<std::mutex> hold(gCapture.lock);
+  const std::lock_guard<nStandIn::tMutex> hold(gCapture.lock);
   if (capture) gCapture.count = 0;
   gCapture.capturing.store(capture, std::memory_order_release);
 }
 
 u32 halvekTestCallCount() {
-  const std::lock_guard<std::mutex> hold(gCapture.lock);
+  const std::lock_guard<nStandIn::tMutex> hold(gCapture.lock);
   return gCapture.count;
 }
 
 tHalvekTestCall halvekTestCall(u32 index) {
-  const std::lock_guard<std::mutex> hold(gCapture.lock);
+  const std::lock_guard<nStandIn::tMutex> hold(gCapture.lock);
   if (index < gCapture.count && index < kHalvekTestMaxCalls) return gCapture.calls[index];
   return tHalvekTestCall{};
 }

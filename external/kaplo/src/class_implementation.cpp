@@ -7,6 +7,7 @@
 #include "kaplo/class.h"
 #include "kaplo/testing.h"
 #include "kaplo/testing_counts.h"
+#include "standInLocks.h"
 
 namespace nKAPLO100 {
 
@@ -91,7 +92,7 @@ class tRegistry {
     tWriting() : hold_(lock_) { tCounting::countAtomics(2); }
 
    private:
-    const std::lock_guard<std::mutex> hold_;
+    const std::lock_guard<nStandIn::tMutex> hold_;
   };
 
   static constexpr u32 kBuckets = 256;
@@ -133,12 +134,12 @@ class tRegistry {
     return nullptr;
   }
 
-  static std::mutex lock_;
+  static nStandIn::tMutex lock_;
   static tClassImplementation* newest_;
   static std::atomic<const tNode*> buckets_[kBuckets];
 };
 
-std::mutex tRegistry::lock_;
+nStandIn::tMutex tRegistry::lock_;
 tClassImplementation* tRegistry::newest_ = nullptr;
 std::atomic<const tRegistry::tNode*> tRegistry::buckets_[tRegistry::kBuckets];
 

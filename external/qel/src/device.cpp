@@ -12,6 +12,7 @@
 
 #include "entry_counts.h"
 #include "qel/testing_devices.h"
+#include "standInLocks.h"
 
 namespace {
 
@@ -79,8 +80,8 @@ class tMemoryDevice : public iDevice {
 // recorded writes holds it alone. A device's kind never changes and is read without it.
 class tMemoryDeviceTree : public iDeviceTree {
  public:
-  typedef std::shared_lock<std::shared_mutex> tReading;
-  typedef std::lock_guard<std::shared_mutex> tChanging;
+  typedef std::shared_lock<nStandIn::tSharedMutex> tReading;
+  typedef std::lock_guard<nStandIn::tSharedMutex> tChanging;
 
   tDeviceList getDevices(tMemAllocationFlags listFlags, u32, u32, i32& status) override;
 
@@ -100,7 +101,7 @@ class tMemoryDeviceTree : public iDeviceTree {
   void failNextList() { failNextList_ = true; }
 
   // Held by every read and change of a device.
-  std::shared_mutex& lock() { return lock_; }
+  nStandIn::tSharedMutex& lock() { return lock_; }
 
   // Called with the lock held alone.
   void recordWrite(const tQelTestAttributeWrite& write) { writes_.push_back(write); }
@@ -114,7 +115,7 @@ class tMemoryDeviceTree : public iDeviceTree {
   }
 
  private:
-  std::shared_mutex lock_;
+  nStandIn::tSharedMutex lock_;
   // A deque keeps every device in place as the tree grows, so the pointers handed out stay
   // valid until the next reset.
   std::deque<tMemoryDevice> devices_;

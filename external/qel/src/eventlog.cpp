@@ -6,6 +6,7 @@
 
 #include "entry_counts.h"
 #include "qel/testing_lifecycle.h"
+#include "standInLocks.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ namespace {
 // own: the lock guards the kept calls, and the observer is called outside it, so that it may
 // read the log.
 struct tEventLog {
-  std::mutex lock;
+  nStandIn::tMutex lock;
   u32 count = 0;
   tQelTestEventLogCall calls[kQelTestMaxEventLogCalls] = {};
   std::atomic<tQelTestEventLogObserver> observer{nullptr};
@@ -41,7 +42,7 @@ i32 pkgModulePackageEventLog(i32 phase, const char* moduleFileName, const char* 
   copyText(call.entryName, entryName);
   call.entryFunction = entryFunction;
   {
-    const std::lock_guard<std::mutex> hold(gLog.lock);
+    const std::lock_guard<nStandIn::tMutex> hold(gLog.lock);
     if (gLog.count < kQelTestMaxEventLogCalls) gLog.calls[gLog.count] = call;
     ++gLog.count;
   }
@@ -57,18 +58,18 @@ i32 pkgModulePackageEventLog(i32 phase, const char* moduleFileName, const char* 
 #if defined(ZUDIROD_TEST_CONTROL)
 
 void qelTestResetEventLog() {
-  const std::lock_guard<std::mutex> hold(gLog.lock);
+  const std::lock_guard<nStandIn::tMutex> hold(gLog.lock);
   gLog.count = 0;
   std::memset(gLog.calls, 0, sizeof gLog.calls);
 }
 
 u32 qelTestEventLogCallCount() {
-  const std::lock_guard<std::mutex> hold(gLog.lock);
+  const std::lock_guard<nStandIn::tMutex> hold(gLog.lock);
   return gLog.count;
 }
 
 tQelTestEventLogCall qelTestEventLogCall(u32 index) {
-  const std::lock_guard<std::mutex> hold(gLog.lock);
+  const std::lock_guard<nStandIn::tMutex> hold(gLog.lock);
   if (index < gLog.count && index < kQelTestMaxEventLogCalls) return gLog.calls[index];
   return tQelTestEventLogCall{};
 }

@@ -1,0 +1,40 @@
+# The rules of the builds in the Microsoft C++ ABI (cmake/toolchain-clang-cl-i686.cmake).
+#
+# No C++ run-time library exists for this target: nothing of the tree throws, asks for run-time
+# type information or guards a static's initialization against threads, and the small part of a
+# C run-time's start-up and compiler helpers that the DLLs and programs need is built here, from
+# cmake/msvc/:
+#   zudirod_msvc_support    the compiler's helpers: 64-bit division and shifts, _fltused, and the
+#                           image's thread-local storage directory;
+#   zudirod_msvc_dll_start  a DLL's entry: runs its initializers and, at unload, what they
+#                           registered with atexit, around DllMain;
+#   zudirod_msvc_exe_start  a program's entry: runs its initializers, main, then exit.
+
+# After CMake's own defaults (/GR /EHsc), so that these hold.
+add_compile_options(/GR- /EHs-c- -D_HAS_EXCEPTIONS=0)
+
+option(ZUDIROD_UB_TRAPS "win32: trap undefined behaviour (ud2), as the test builds do"
+       ${ZUDIROD_TEST_CONTROL})
+if(ZUDIROD_UB_TRAPS)
+  add_compile_options(-fsanitize=undefined -fsanitize-trap=undefined)
+endif()
+
+set(support ${CMAKE_CURRENT_LIST_DIR}/msvc)
+add_library(zudirod_msvc_support STATIC ${support}/compilerSupport.cpp ${support}/threadLocalStorage.cpp)
+add_library(zudirod_msvc_dll_start STATIC ${support}/dllStart.cpp ${support}/defaultDllMain.cpp)
+target_link_libraries(zudirod_msvc_dll_start PUBLIC zudirod_msvc_support)
+add_library(zudirod_msvc_exe_start STATIC ${support}/exeStart.cpp)
+target_link_libraries(zudirod_msvc_exe_start PUBLIC zudirod_msvc_support)
+
+# zudirod_msvc_dll(<target>): the DLL <target> starts at the entry of zudirod_msvc_dll_start.
+function(zudirod_msvc_dll target)
+  target_link_libraries(${target} PRIVATE zudirod_msvc_dll_start)
+  target_link_options(${target} PRIVATE /entry:_DllMainCRTStartup)
+endfunction()
+
+# zudirod_msvc_executable(<target>): the console program <target> starts at the entry of
+# zudirod_msvc_exe_start, which calls its main(argc, argv).
+function(zudirod_msvc_executable target)
+  target_link_libraries(${target} PRIVATE zudirod_msvc_exe_start)
+  target_link_options(${target} PRIVATE /entry:mainCRTStartup /subsystem:console)
+endfunction()
