@@ -16,7 +16,12 @@ add_compile_options(/GR- /EHs-c- -D_HAS_EXCEPTIONS=0)
 option(ZUDIROD_UB_TRAPS "win32: trap undefined behaviour (ud2), as the test builds do"
        ${ZUDIROD_TEST_CONTROL})
 if(ZUDIROD_UB_TRAPS)
-  add_compile_options(-fsanitize=undefined -fsanitize-trap=undefined)
+  # Two checks misfire in this ABI and stay off: clang 14's object-size check traps at the first
+  # use of a libc++ container returned by value (the caller's storage it writes into has no known
+  # size), and the alignment check takes the virtual bases this ABI places at 4-byte offsets
+  # inside classes that hold 64-bit members (aligned to 8 here) for misaligned objects.
+  add_compile_options(-fsanitize=undefined -fsanitize-trap=undefined
+                      -fno-sanitize=object-size,alignment)
 endif()
 
 set(support ${CMAKE_CURRENT_LIST_DIR}/msvc)

@@ -5,6 +5,8 @@
 #   host    the host builds, their tests, the sanitizers, clang-tidy, valgrind, the benchmark
 #   i686    the i686 Linux builds: GCC's multilib and the i386 libraries the tests link
 #   cross   the Win32 builds: the mingw-w64 -posix compilers and Wine
+#   msvc    the Win32 builds in the Microsoft C++ ABI: clang-cl, lld-link and LLVM's tools, Wine's
+#           C run-time and Windows headers, libc++'s headers, mingw-w64's import libraries, Wine
 # Exits non-zero when a command is still missing afterwards.
 #
 #   tools/install-build-tools.sh host cross
@@ -99,14 +101,38 @@ install_cross_tools() {
   }
 }
 
+# clang-cl-14 comes with clang-tools-14 and runs clang-14; the import libraries of msvcrt.dll and
+# KERNEL32.dll with mingw-w64-i686-dev.
+install_msvc_tools() {
+  install_missing clang-14 clang-tools-14 lld-14 llvm-14 libwine-dev libc++-14-dev \
+    mingw-w64-i686-dev python3
+  if ! has_package wine32:i386; then
+    add_i386_architecture
+    apt_install wine wine32:i386
+  fi
+  install_missing wine
+  require_commands clang-cl-14 lld-link-14 llvm-rc-14 llvm-lib-14 llvm-mt-14 llvm-nm-14 \
+    llvm-objdump-14 llvm-readobj-14 llvm-undname-14 llvm-objcopy-14 wine wineboot wineserver
+  local file
+  for file in /usr/include/wine/wine/msvcrt/stdio.h /usr/include/wine/wine/windows/windows.h \
+    /usr/lib/llvm-14/include/c++/v1/vector /usr/i686-w64-mingw32/lib/libmsvcrt.a \
+    /usr/i686-w64-mingw32/lib/libkernel32.a; do
+    [[ -f $file ]] || {
+      echo "install-build-tools: $file is missing" >&2
+      exit 1
+    }
+  done
+}
+
 for set in "$@"; do
   case $set in
     demo) install_demo_tools ;;
     host) install_host_tools ;;
     i686) install_i686_tools ;;
     cross) install_cross_tools ;;
+    msvc) install_msvc_tools ;;
     *)
-      echo "install-build-tools: unknown set '$set' (known: demo host i686 cross)" >&2
+      echo "install-build-tools: unknown set '$set' (known: demo host i686 cross msvc)" >&2
       exit 2
       ;;
   esac

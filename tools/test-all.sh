@@ -4,7 +4,7 @@
 # Build tools that are missing are installed first with apt-get by tools/install-build-tools.sh
 # (run as root, or as a user with sudo).
 #
-#   tools/test-all.sh                      all nine legs
+#   tools/test-all.sh                      all ten legs
 #   ZUDIROD_LEGS="host win32" tools/test-all.sh   only the legs named
 #   ZUDIROD_FUZZ_SECONDS=600 tools/test-all.sh    fuzz each target longer (60 s by default)
 #
@@ -15,18 +15,19 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-legs=${ZUDIROD_LEGS:-host host-asan host-tsan host32 win32 valgrind lint fuzz sdk}
+legs=${ZUDIROD_LEGS:-host host-asan host-tsan host32 win32 win32-msvc valgrind lint fuzz sdk}
 export WINEDEBUG=-all
 
 declare -A leg_workflows=(
   [host]="host release" [host-asan]=host-asan [host-tsan]=host-tsan
-  [host32]="host32 host32-bench" [win32]="win32 win32-release" [valgrind]=valgrind [lint]=lint
+  [host32]="host32 host32-bench" [win32]="win32 win32-release"
+  [win32-msvc]="win32-msvc win32-msvc-release" [valgrind]=valgrind [lint]=lint
   [fuzz]=fuzz [sdk]="sdk win32-sdk"
 )
 for leg in $legs; do
   if [[ -z ${leg_workflows[$leg]:-} ]]; then
-    echo "test-all: unknown leg '$leg' (known: host host-asan host-tsan host32 win32 valgrind" \
-      "lint fuzz sdk)" >&2
+    echo "test-all: unknown leg '$leg' (known: host host-asan host-tsan host32 win32" \
+      "win32-msvc valgrind lint fuzz sdk)" >&2
     exit 2
   fi
 done
@@ -38,6 +39,7 @@ wants_leg() { [[ " $legs " == *" $1 "* ]]; }
 tool_sets=(host)
 if wants_leg host32; then tool_sets+=(i686); fi
 if wants_leg win32 || wants_leg sdk; then tool_sets+=(cross); fi
+if wants_leg win32-msvc; then tool_sets+=(msvc); fi
 tools/install-build-tools.sh "${tool_sets[@]}"
 
 # --- Legs ------------------------------------------------------------------------------------
@@ -181,8 +183,8 @@ run_leg() {
   local -a workflows
   read -r -a workflows <<<"${leg_workflows[$leg]}"
   case $leg in
-    win32)
-      WINE_RUN_LOG=$root/build/win32/wine-restarts.log
+    win32 | win32-msvc)
+      WINE_RUN_LOG=$root/build/$leg/wine-restarts.log
       : >"$WINE_RUN_LOG"
       export WINE_RUN_LOG
       local result=0

@@ -76,7 +76,7 @@ tBytes readFile(const char* name) {
   tBytes bytes;
   std::FILE* file = std::fopen(path, "rb");
   if (!ZCHECK(file != nullptr)) return bytes;
-  u8 chunk[4096];
+  u8 chunk[1024];
   for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
     bytes.insert(bytes.end(), chunk, chunk + got);
   }
@@ -91,11 +91,16 @@ tBytes objectBytesOf(const nKAPLO100::iExternalizable& object, i32& status) {
 }
 
 template <class X>
+X* makeByBroker(i32& status) {
+  return nVELDRA100::objectCast<X>(X::staticGetClass(status).newInstance(status));
+}
+
+template <class X>
 X* madeByBroker() {
   i32 status = 0;
-  tObject* made = X::staticGetClass(status).newInstance(status);
+  X* made = makeByBroker<X>(status);
   ZCHECK_EQ(status, 0);
-  return nVELDRA100::objectCast<X>(made);
+  return made;
 }
 
 void destroyThroughClass(tObject* object) {
@@ -218,8 +223,7 @@ ZCASE(UtilitiesWriteIntegerAndFloatingPointText) {
   ZCHECK_TEXT(text, "9223372036854775808");
 }
 
-ZCASE(UtilitiesConvertGuidFormsAndFindTheDevice) {
-  const i32 liveBefore = qelTestLiveAllocations();
+void convertGuidFormsAndFindTheDevice() {
   _GUID guid = {0x00112233, 0x4455, 0x6677, {0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF}};
   tSSGUID words = {};
   nHALVEK100::tStatus2 status;
@@ -252,6 +256,11 @@ ZCASE(UtilitiesConvertGuidFormsAndFindTheDevice) {
   ZCHECK(found == nullptr);
   ZCHECK_EQ(status.getCode(), nVELDRA100::kStatusNoDeviceWithGuid);
   qelTestResetDevices();
+}
+
+ZCASE(UtilitiesConvertGuidFormsAndFindTheDevice) {
+  const i32 liveBefore = qelTestLiveAllocations();
+  convertGuidFormsAndFindTheDevice();
   ZCHECK_EQ(qelTestLiveAllocations(), liveBefore);
 }
 
@@ -261,12 +270,11 @@ ZCASE(UtilitiesConvertGuidFormsAndFindTheDevice) {
 // reported success (and the read-back writes the same bytes), false when one reported a failure.
 // Whatever it made it destroys.
 bool recordWriteRead() {
-  bool succeeded = true;
-  auto* description = madeByBroker<nVELDRA100::tGenericStatusDescriptionWithF64>();
+  i32 status = 0;
+  auto* description = makeByBroker<nVELDRA100::tGenericStatusDescriptionWithF64>(status);
   if (description == nullptr) return false;
   zudirodTest::fillPeer(*description);
-  succeeded = description->isValid() != 0;
-  i32 status = 0;
+  bool succeeded = status == 0 && description->isValid() != 0;
   const tBytes bytes = objectBytesOf(*description, status);
   succeeded = succeeded && status == 0;
   nKAPLO100::tByteStreamReader reader(bytes.data(), static_cast<u32>(bytes.size()));
@@ -309,6 +317,7 @@ ZCASE(RecordWriteReadWithEveryAllocationFailingInTurnLeavesNothing) {
       }
     }
   }
+  std::printf("  %u runs with an allocation failing\n", failures);
   ZCHECK(failures > 2);
 }
 

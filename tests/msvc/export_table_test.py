@@ -25,7 +25,7 @@ def exported_names(readobj, library):
     output = subprocess.run([readobj, "--coff-exports", library], capture_output=True, text=True,
                             check=True).stdout
     return {line.split(":", 1)[1].strip() for line in output.splitlines()
-            if line.strip().startswith("Name:")}
+            if line.strip().startswith("Name:") and line.split(":", 1)[1].strip()}
 
 
 def main():

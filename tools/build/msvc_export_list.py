@@ -38,6 +38,9 @@ ACCESS = re.compile(r"^(public|protected|private): ")
 # This ABI's class data: `const X::`vftable'{for `Y'}` and `const X::`vbtable'{for `Y'}`.
 CLASS_DATA = re.compile(r"^const (.+)::`(vftable|vbtable)'(\{for `(.+)'\})?$")
 THUNK = re.compile(r"^\[thunk\]:")
+# The destructor of a whole object of a class with virtual bases: `X::`vbase dtor'(void)`, the
+# counterpart of the listed destructor X::~X() (which the Itanium ABI spells alike for both).
+VBASE_DESTRUCTOR = re.compile(r"^(.*)::`vbase dtor'\(\)$")
 ADJUSTMENT = re.compile(r"`(vtordisp|vtordispex|adjustor)\{[0-9, ]+\}' ")
 
 HEADER = """\
@@ -188,6 +191,10 @@ def select(interface_list, sections, symbols, undname):
             key = itanium_spelling(ADJUSTMENT.sub("", THUNK.sub("", spelling)))
         else:
             key = itanium_spelling(spelling)
+            whole = VBASE_DESTRUCTOR.match(key or "")
+            if whole:
+                owner = whole.group(1)
+                key = "%s::~%s()" % (owner, re.sub(r"<.*", "", owner.rsplit("::", 1)[-1]))
         if key is not None:
             matches.setdefault(key, []).append((name, spelling))
     chosen, absent, missing = [], [], []
