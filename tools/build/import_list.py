@@ -2,13 +2,14 @@
 """The component's reviewed import list, source/zudirod.imports, read from and written for a build.
 
   import_list.py write --list FILE --cxxfilt CXXFILT
-                       (--objdump OBJDUMP --library zudirod.dll |
+                       (--objdump OBJDUMP --library zudirod.dll [--msvc --undname UNDNAME] |
                         --readelf READELF --nm NM --library libzudirod.so --needed LIBRARY...)
   import_list.py print (the same arguments but --list)
 
-write replaces the sections of the library's target (win32 for a DLL, host for a shared
-library) in the list with what the library imports, keeping the list's header comment and the
-other target's sections; print writes those sections to standard output.
+write replaces the sections of the library's target (win32 for a DLL, win32-msvc for a DLL in
+the Microsoft C++ ABI, whose names llvm-undname spells, host for a shared library) in the list
+with what the library imports, keeping the list's header comment and the other targets'
+sections; print writes those sections to standard output.
 
 The imports of a DLL are its import table: each name under the DLL it names. Those of a shared
 library are its undefined dynamic symbols, each under the library that defines it: a versioned
@@ -28,8 +29,8 @@ import subprocess
 import sys
 
 # The product's target first.
-TARGETS = ("win32", "host")
-SECTION = re.compile(r"\[(win32|host) (\S+)\]$")
+TARGETS = ("win32", "win32-msvc", "host")
+SECTION = re.compile(r"\[(win32|win32-msvc|host) (\S+)\]$")
 UNRESOLVED_WEAK = "unresolved-weak"
 # The libraries of the system, as each target's loader names them; every other one is an outside
 # library.
@@ -71,7 +72,9 @@ def dll_imports(objdump, library):
         if named:
             current = imports.setdefault(named.group(1), set())
             continue
-        entry = re.match(r"\t[0-9a-f]+\t\s*\d+\s+(\S+)$", line)
+        # GNU objdump: vma, hint, name; llvm-objdump: hint, name.
+        entry = (re.match(r"\t[0-9a-f]+\t\s*\d+\s+(\S+)$", line) or
+                 re.match(r"\s+\d+\s+(\S+)$", line))
         if entry and current is not None:
             current.add(entry.group(1))
         elif not line.strip():
@@ -135,14 +138,23 @@ def shared_library_imports(readelf, nm, library, needed_paths):
 def library_imports(args):
     """(target, {library: set of names}) of the library the arguments name."""
     if args.objdump:
-        return "win32", dll_imports(args.objdump, args.library)
+        return "win32-msvc" if args.msvc else "win32", dll_imports(args.objdump, args.library)
     if not (args.readelf and args.nm):
         sys.exit("a shared library needs --readelf and --nm")
     return "host", shared_library_imports(args.readelf, args.nm, args.library, args.needed)
 
 
 def demangle(names, cxxfilt):
-    """{name: its demangled spelling} for the C++ names among `names`."""
+    """{name: its demangled spelling} for the C++ names among `names`: Itanium names by c++filt,
+    Microsoft names (starting with '?') by llvm-undname when `cxxfilt` is llvm-undname."""
+    if "undname" in os.path.basename(cxxfilt):
+        mangled = sorted(name for name in names if name.startswith("?"))
+        if not mangled:
+            return {}
+        output = subprocess.run([cxxfilt], input="\n".join(mangled) + "\n", capture_output=True,
+                                text=True, check=True).stdout
+        lines = [line for line in output.splitlines() if line.strip()]
+        return {lines[2 * i]: lines[2 * i + 1] for i in range(len(lines) // 2)}
     mangled = sorted(name for name in names if name.startswith("_Z"))
     if not mangled:
         return {}
@@ -183,7 +195,10 @@ def write_list(path, header, sections, target, imports, cxxfilt):
 
 def add_library_arguments(parser):
     parser.add_argument("--library", required=True)
-    parser.add_argument("--cxxfilt", required=True)
+    parser.add_argument("--cxxfilt", required=True,
+                        help="c++filt, or llvm-undname for a DLL in the Microsoft C++ ABI")
+    parser.add_argument("--msvc", action="store_true",
+                        help="the DLL is in the Microsoft C++ ABI (the win32-msvc sections)")
     parser.add_argument("--objdump", help="a DLL's import table is read with objdump -p")
     parser.add_argument("--readelf", help="a shared library's symbols are read with readelf")
     parser.add_argument("--nm")
