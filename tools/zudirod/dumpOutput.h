@@ -74,8 +74,9 @@ class tOutput {
   bool failed_ = false;
 };
 
-// Output to a C stream, flushed at every write so that a failure shows at once. `name` says in
-// messages what the stream is ("standard output").
+// Output to a C stream's file descriptor: each buffer goes out whole, in as few writes as the
+// system takes, so that a failure shows at once (what the C stream holds goes first). `name`
+// says in messages what the stream is ("standard output").
 class tFileOutput : public tOutput {
  public:
   tFileOutput(std::FILE* file, std::string name) : file_(file), name_(std::move(name)) {}
