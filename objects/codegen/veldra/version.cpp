@@ -51,6 +51,23 @@ void reportFailedCheck(u32 line, const char* checkText, const char* format, tVal
 
 constexpr const char* kDependencyCheckText = "CHECK(qelStatusIsNonfatal(versionCheckStatus))";
 
+// A library's own version comparison: it merges its verdict on the range into `status`.
+typedef void (*tLibraryVersionCheck)(const tSSVersion& newest, const tSSVersion& oldest,
+                                     i32& status, const char* componentName);
+
+// Asks the broker or the status library whether it serves the range wanted, and reports a
+// refusal at `line`. Their message names only the library and the status: unlike the platform
+// layer's, their check is told the component's name and reports the ranges itself.
+void checkLibraryDependency(tLibraryVersionCheck check, const char* library, u32 wantedNewest,
+                            u32 wantedOldest, u32 line) {
+  i32 versionCheckStatus = 0;
+  check(tSSVersion(wantedNewest), tSSVersion(wantedOldest), versionCheckStatus, kComponentName);
+  if (versionCheckStatus >= 0) return;
+  reportFailedCheck(line, kDependencyCheckText,
+                    "version check against dependency '%s' failed with status = %d", library,
+                    versionCheckStatus);
+}
+
 }  // namespace
 
 tSSVersion getCurrentVersion(i32&) { return tSSVersion(kCurrentVersion); }
@@ -107,25 +124,12 @@ void checkDependencyVersions() {
                       "the range %s - %s",
                       versionCheckStatus, wantedOldest.c_str(), wantedNewest.c_str(),
                       installedOldest.c_str(), installedCurrent.c_str());
-    versionCheckStatus = 0;
   }
 
-  nKAPLO100::compareVersion(tSSVersion(kWantedKaploNewest), tSSVersion(kWantedKaploOldest),
-                            versionCheckStatus, kComponentName);
-  if (versionCheckStatus < 0) {
-    reportFailedCheck(__LINE__, kDependencyCheckText,
-                      "version check against dependency 'kaplo' failed with status = %d",
-                      versionCheckStatus);
-    versionCheckStatus = 0;
-  }
-
-  nHALVEK100::compareVersion(tSSVersion(kWantedHalvekNewest), tSSVersion(kWantedHalvekOldest),
-                             versionCheckStatus, kComponentName);
-  if (versionCheckStatus < 0) {
-    reportFailedCheck(__LINE__, kDependencyCheckText,
-                      "version check against dependency 'halvek' failed with status = %d",
-                      versionCheckStatus);
-  }
+  checkLibraryDependency(&nKAPLO100::compareVersion, "kaplo", kWantedKaploNewest,
+                         kWantedKaploOldest, __LINE__);
+  checkLibraryDependency(&nHALVEK100::compareVersion, "halvek", kWantedHalvekNewest,
+                         kWantedHalvekOldest, __LINE__);
 }
 
 }  // namespace nVELDRA100
