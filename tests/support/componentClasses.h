@@ -1,52 +1,44 @@
-// The component's classes, listed once for every suite that goes over all of them: the typed
-// suites take the type lists, the module's tests the registered names. A new class goes into
-// the lists here and nowhere else in the suites that cover every class.
+// The component's classes as the suites that go over all of them take them: the typed suites
+// the type lists, the module's tests the registered names. All of it is made from the module's
+// own class list, so a class listed there is covered here without another edit.
 #ifndef ZUDIROD_TESTS_COMPONENT_CLASSES_H_
 #define ZUDIROD_TESTS_COMPONENT_CLASSES_H_
 
-#include <cstddef>
-#include <iterator>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
-#include "zudirod/tConflictingAttributesStatusDescription.h"
-#include "zudirod/tDeviceGUIDStatusDescription.h"
-#include "zudirod/tGenericStatusDescription.h"
-#include "zudirod/tGenericStatusDescriptionWithF64.h"
-#include "zudirod/tVariantAttributeData.h"
+#include "classList.h"
 
 namespace zudirodTest {
 
+// The classes of `List` for which Keep<X>::value holds, as a tuple in the list's order.
+template <template <class> class Keep, class List>
+struct tKept;
+template <template <class> class Keep, class... X>
+struct tKept<Keep, nVELDRA100::tClassList<X...>> {
+  using type = decltype(std::tuple_cat(
+      std::declval<std::conditional_t<Keep<X>::value, std::tuple<X>, std::tuple<>>>()...));
+};
+
+template <class X>
+using tIsVariantClass = std::bool_constant<std::is_base_of<nVELDRA100::iVariantData, X>::value &&
+                                           !std::is_abstract<X>::value>;
+template <class X>
+using tIsDescriptionClass =
+    std::bool_constant<!std::is_base_of<nVELDRA100::iVariantData, X>::value>;
+template <class X>
+using tIsConcreteClass = std::bool_constant<!std::is_abstract<X>::value>;
+
 // The description classes and the variant classes, most derived first where one derives from
 // another.
-using tDescriptionClasses =
-    std::tuple<nVELDRA100::tGenericStatusDescriptionWithF64, nVELDRA100::tGenericStatusDescription,
-               nVELDRA100::tConflictingAttributesStatusDescription,
-               nVELDRA100::tDeviceGUIDStatusDescription>;
-using tVariantClasses =
-    std::tuple<nVELDRA100::tVariantAttributeData<i32>, nVELDRA100::tVariantAttributeData<u32>,
-               nVELDRA100::tVariantAttributeData<u64>, nVELDRA100::tVariantAttributeData<f64>,
-               nVELDRA100::tVariantAttributeData<nVELDRA100::tWideString>>;
-using tConcreteClasses =
-    decltype(std::tuple_cat(std::declval<tDescriptionClasses>(), std::declval<tVariantClasses>()));
+using tDescriptionClasses = tKept<tIsDescriptionClass, nVELDRA100::tComponentClasses>::type;
+using tVariantClasses = tKept<tIsVariantClass, nVELDRA100::tComponentClasses>::type;
+using tConcreteClasses = tKept<tIsConcreteClass, nVELDRA100::tComponentClasses>::type;
 
-// Every name the module registers, in the order it registers them: the abstract iVariantData,
-// the descriptions, then the variant values.
-inline const char* const kModuleClassNames[] = {
-    "nVELDRA100::iVariantData",
-    "nVELDRA100::tConflictingAttributesStatusDescription",
-    "nVELDRA100::tGenericStatusDescriptionWithF64",
-    "nVELDRA100::tDeviceGUIDStatusDescription",
-    "nVELDRA100::tGenericStatusDescription",
-    "nVELDRA100::tVariantAttributeData<i32>",
-    "nVELDRA100::tVariantAttributeData<u32>",
-    "nVELDRA100::tVariantAttributeData<u64>",
-    "nVELDRA100::tVariantAttributeData<f64>",
-    "nVELDRA100::tVariantAttributeData<_STL::wstring>",
-};
-constexpr u32 kModuleClassCount = static_cast<u32>(std::size(kModuleClassNames));
-static_assert(kModuleClassCount == 1 + std::tuple_size<tConcreteClasses>::value,
-              "every concrete class and iVariantData are registered");
+// Every name the module registers, in the order it registers them.
+inline const char* const* const kModuleClassNames = nVELDRA100::tComponentClasses::kNames;
+constexpr u32 kModuleClassCount = nVELDRA100::tComponentClasses::kCount;
 
 }  // namespace zudirodTest
 

@@ -1,16 +1,12 @@
 #include "ssMain.h"
 
-#include <iterator>
+#include <array>
 
+#include "classList.h"
 #include "halvek/trace.h"
 #include "qel/memory.h"
 #include "report.h"
-#include "zudirod/iVariantData.h"
 #include "zudirod/internal/classGlue.h"
-#include "zudirod/tConflictingAttributesStatusDescription.h"
-#include "zudirod/tDeviceGUIDStatusDescription.h"
-#include "zudirod/tGenericStatusDescription.h"
-#include "zudirod/tGenericStatusDescriptionWithF64.h"
 #include "zudirod/tVariantAttributeData.h"
 #include "zudirod/version.h"
 
@@ -45,26 +41,23 @@ void keepObject() {
   addTerminationEntry(gModule, &releaseDefaultObject<T>);
 }
 
-// The count first, then one line per registration step in load order; unload undoes them in
-// reverse.
-constexpr tLifecycleAction kModuleInitialisers[] = {
-    &startCount,
-    &registerClass<iVariantData>,
-    &keepObject<i32>,
-    &keepObject<u32>,
-    &keepObject<u64>,
-    &keepObject<f64>,
-    &keepObject<tWideString>,
-    &registerClass<tConflictingAttributesStatusDescription>,
-    &registerClass<tGenericStatusDescriptionWithF64>,
-    &registerClass<tDeviceGUIDStatusDescription>,
-    &registerClass<tGenericStatusDescription>,
-    &registerClass<tVariantAttributeData<i32>>,
-    &registerClass<tVariantAttributeData<u32>>,
-    &registerClass<tVariantAttributeData<u64>>,
-    &registerClass<tVariantAttributeData<f64>>,
-    &registerClass<tVariantAttributeData<tWideString>>,
-};
+// The count first, then the registration of the list's first class, iVariantData, and the kept
+// default objects of its variant classes, then the registration of every other class in the
+// list's order. Unload undoes them in reverse.
+template <class Abstract, class... Concrete>
+constexpr std::array<tLifecycleAction, 7 + sizeof...(Concrete)> initialisersOf(
+    tClassList<Abstract, Concrete...>) {
+  return {&startCount,
+          &registerClass<Abstract>,
+          &keepObject<i32>,
+          &keepObject<u32>,
+          &keepObject<u64>,
+          &keepObject<f64>,
+          &keepObject<tWideString>,
+          &registerClass<Concrete>...};
+}
+
+constexpr auto kModuleInitialisers = initialisersOf(tComponentClasses());
 
 tTerminationEntry* newEntry() {
   return static_cast<tTerminationEntry*>(
@@ -164,8 +157,8 @@ i32 ssMain(i32 phase) {
   using namespace nVELDRA100;
   switch (phase) {
     case 0: {
-      const i32 built = runInitialisers(gModule, kModuleInitialisers,
-                                        static_cast<u32>(std::size(kModuleInitialisers)));
+      const i32 built = runInitialisers(gModule, kModuleInitialisers.data(),
+                                        static_cast<u32>(kModuleInitialisers.size()));
       if (built < 0) {
         traceUnbuiltModule(__LINE__);
         return built;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "classList.h"
 #include "demoDescriptions.h"
 #include "demoReport.h"
 #include "demoStatusRecord.h"
@@ -66,20 +67,6 @@ const char* const kWho = "zudirod demo";
 typedef tConflictingAttributesStatusDescription tConflicting;
 typedef tGenericStatusDescriptionWithF64 tGeneric;
 
-// The ten classes the module registers at load.
-const char* const kComponentClasses[] = {
-    iVariantData::___registeredName,
-    tConflictingAttributesStatusDescription::___registeredName,
-    tGenericStatusDescriptionWithF64::___registeredName,
-    tDeviceGUIDStatusDescription::___registeredName,
-    tGenericStatusDescription::___registeredName,
-    tVariantAttributeData<i32>::___registeredName,
-    tVariantAttributeData<u32>::___registeredName,
-    tVariantAttributeData<u64>::___registeredName,
-    tVariantAttributeData<f64>::___registeredName,
-    tVariantAttributeData<tWideString>::___registeredName,
-};
-
 std::string versionText(tSSVersion version) {
   char text[kSSVersionTextSize];
   version.toString(text);
@@ -115,11 +102,11 @@ void stepLoad(tDemoReport& report) {
   const std::vector<std::string> registered = registeredComponentClasses();
   report.say("Classes of the component registered with the broker, newest first:");
   for (const std::string& name : registered) report.say(name, 1);
-  std::vector<std::string> expected(std::begin(kComponentClasses), std::end(kComponentClasses));
-  std::vector<std::string> found = registered;
-  std::sort(expected.begin(), expected.end());
-  std::sort(found.begin(), found.end());
-  report.check(found == expected, "all ten classes registered, each once");
+  const std::vector<std::string> expected(tComponentClasses::kNames,
+                                          tComponentClasses::kNames + tComponentClasses::kCount);
+  report.check(
+      registered == std::vector<std::string>(expected.rbegin(), expected.rend()),
+      "all " + std::to_string(expected.size()) + " classes registered, each once, in order");
   i32 status = 0;
   report.say("Component version " + versionText(getCurrentVersion(status)) +
              ", serving clients back to " + versionText(getOldestCompatibleVersion(status)));
