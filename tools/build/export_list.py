@@ -14,6 +14,16 @@ naming them, when listed entries match no symbol, so that a listed export cannot
 from the DLL unnoticed. --strip-prefix removes the underscore that i686 object files put before
 every name.
 
+  export_list.py unlisted --list FILE --sections S[,S...] --readelf READELF --cxxfilt CXXFILT
+                          OBJECT...
+
+unlisted prints the entries that a class or function of the host library's objects marks for
+export (default visibility) and the list lacks, when nothing of that class or function is
+listed: a new class left out of the list is hidden by the version script without a word, so
+this is where it shows. Classes with entries already listed keep their unlisted private helpers
+unexported; typeinfo names and names outside the component's namespace are never listed. It
+fails when it prints anything.
+
 The list's format is described in its header comment. tests/export_table_test.py reads it with
 the same functions.
 """
@@ -117,21 +127,91 @@ def write_def(entries, symbols, cxxfilt, output):
         stream.write("\n".join(exports) + "\n")
 
 
+COMPONENT_NAMESPACE = "nVELDRA100::"
+SPELLING_PREFIXES = ("vtable for ", "VTT for ", "typeinfo for ", "virtual thunk to ",
+                     "non-virtual thunk to ", "guard variable for ")
+
+
+def default_visible_symbols(readelf, objects):
+    """The names of the symbols the objects define with default visibility, global or weak."""
+    names = set()
+    for path in objects:
+        listing = subprocess.run([readelf, "-sW", path], capture_output=True, text=True,
+                                 check=True).stdout
+        for line in listing.splitlines():
+            fields = line.split()
+            if (len(fields) == 8 and fields[4] in ("GLOBAL", "WEAK") and fields[5] == "DEFAULT"
+                    and fields[6] != "UND"):
+                names.add(fields[7])
+    return sorted(names)
+
+
+def owner_of(spelling):
+    """The component's class or free function a demangled spelling belongs to, or None."""
+    if spelling.startswith("typeinfo name for "):
+        return None
+    for prefix in SPELLING_PREFIXES:
+        if spelling.startswith(prefix):
+            spelling = spelling[len(prefix):]
+    start = spelling.find(COMPONENT_NAMESPACE)
+    if start < 0:
+        return None
+    end, depth = start + len(COMPONENT_NAMESPACE), 0
+    while end < len(spelling):
+        char = spelling[end]
+        if char == "<":
+            depth += 1
+        elif char == ">":
+            depth -= 1
+        elif depth == 0 and (char in "(:" or char == " "):
+            break
+        end += 1
+    return spelling[start:end]
+
+
+def report_unlisted(entries, spellings):
+    """Prints the spellings whose owner has no listed entry; returns how many owners it named."""
+    listed_owners = {owner_of(entry) for entry in entries}
+    unlisted = {}
+    for spelling in spellings:
+        owner = owner_of(spelling)
+        if owner is not None and owner not in listed_owners and spelling not in entries:
+            unlisted.setdefault(owner, []).append(spelling)
+    for owner in sorted(unlisted):
+        print("export_list: %s is marked for export and not listed; its lines:" % owner)
+        for spelling in sorted(set(unlisted[owner])):
+            print(spelling)
+    return len(unlisted)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("command", choices=["version-script", "def"])
+    parser.add_argument("command", choices=["version-script", "def", "unlisted"])
     parser.add_argument("--list", required=True)
     parser.add_argument("--sections", required=True, help="comma-separated section names")
-    parser.add_argument("--output", required=True)
+    parser.add_argument("--output")
     parser.add_argument("--nm")
     parser.add_argument("--cxxfilt")
+    parser.add_argument("--readelf")
     parser.add_argument("--strip-prefix", default="")
     parser.add_argument("objects", nargs="*")
     args = parser.parse_intermixed_args()
     entries = read_list(args.list, args.sections.split(","))
+    if args.command != "unlisted" and not args.output:
+        parser.error("%s needs --output" % args.command)
     if args.command == "version-script":
         write_version_script(entries, args.output)
+        return
+    if args.command == "unlisted":
+        if not (args.readelf and args.cxxfilt and args.objects):
+            parser.error("unlisted needs --readelf, --cxxfilt and the library's objects")
+        # CMake's add_test hands a target's objects over as one ';'-separated argument.
+        objects = [path for argument in args.objects for path in argument.split(";") if path]
+        names = default_visible_symbols(args.readelf, objects)
+        if report_unlisted(set(entries), demangle(names, args.cxxfilt)):
+            sys.exit("export_list: add the lines above to %s as docs/interface.md says"
+                     % args.list)
         return
     if not (args.nm and args.cxxfilt and args.objects):
         parser.error("def needs --nm, --cxxfilt and the DLL's objects")
