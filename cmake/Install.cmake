@@ -1,7 +1,8 @@
 # cmake --install: the component alone, as it ships, in GNUInstallDirs paths: the library under
 # lib/ (libzudirod.so.1.6.0 with its links libzudirod.so.1 and libzudirod.so; on win32 the DLL
 # under bin/ and its import library under lib/), the public headers under include/zudirod/, the
-# tool under bin/, the CMake package and the pkg-config file. Internal headers are not installed.
+# tool under bin/, the CMake package and the pkg-config file. The component's sources' own
+# headers (source/, objects/codegen/veldra/) are not installed.
 #
 # The outside libraries are no part of the package: the package finds them again on the client's
 # side, in their SDK folder (cmake/FindZudirodOutsideLibraries.cmake), and its files name the
@@ -91,6 +92,8 @@ if(TARGET zudirod_tool)
 endif()
 
 # The public headers are include/zudirod/ of the tree, with the version header the build writes.
+# Its internal/ folder goes with them: the classes' headers include its object-model glue, though
+# clients call nothing of it.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/zudirod ${ZUDIROD_GENERATED_DIR}/include/zudirod
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
