@@ -293,83 +293,56 @@ void tGenericStatusDescription::setWithEnumAttrValue(tUsageType usage, i32 attri
 }
 
 // The attribute-and-value forms share their first steps: the argument's flag (vectors and
-// strings), the status test and the attribute-name element; the value element and its values
-// follow by the value's type.
+// strings), the status test and the attribute-name element. The value element and its values
+// follow by the value's type, unless this returns false.
 template <class tValue>
-void tGenericStatusDescription::_setAttributeAndValue(i32 attributeID, const tValue& value) {
+bool tGenericStatusDescription::_beginAttributeAndValue(i32 attributeID, const tValue& value) {
   checkArgument(value, status_);
-  if (status_.isFatal()) return;
+  if (status_.isFatal()) return false;
   _addAttributeNameBeforeCorrespondingValue(attributeID);
-  _appendCorrespondingValue(attributeID, value);
-}
-
-void tGenericStatusDescription::setAttributeAndCorrespondingValue(i32 attributeID, i32 value) {
-  _setAttributeAndValue(attributeID, value);
-}
-
-void tGenericStatusDescription::setAttributeAndCorrespondingValue(i32 attributeID,
-                                                                  const tI32Vector& values) {
-  _setAttributeAndValue(attributeID, values);
-}
-
-void tGenericStatusDescription::setAttributeAndCorrespondingValue(i32 attributeID, u32 value) {
-  _setAttributeAndValue(attributeID, value);
-}
-
-void tGenericStatusDescription::setAttributeAndCorrespondingValue(i32 attributeID,
-                                                                  const tU32Vector& values) {
-  _setAttributeAndValue(attributeID, values);
-}
-
-void tGenericStatusDescription::setAttributeAndCorrespondingValue(i32 attributeID, u64 value) {
-  _setAttributeAndValue(attributeID, value);
-}
-
-void tGenericStatusDescription::setAttributeAndCorrespondingValue(i32 attributeID,
-                                                                  const tU64Vector& values) {
-  _setAttributeAndValue(attributeID, values);
-}
-
-void tGenericStatusDescription::setAttributeAndCorrespondingValue(i32 attributeID,
-                                                                  const tWideString& value) {
-  _setAttributeAndValue(attributeID, value);
-}
-
-void tGenericStatusDescription::setAttributeAndCorrespondingValue(i32 attributeID,
-                                                                  const tWideStringVector& values) {
-  _setAttributeAndValue(attributeID, values);
+  return true;
 }
 
 // i32 values go in as an enumerated value of the attribute, with its own status test, so that a
 // failure of the attribute-name element stops the value.
-void tGenericStatusDescription::_appendCorrespondingValue(i32 attributeID, i32 value) {
+void tGenericStatusDescription::setAttributeAndCorrespondingValue(i32 attributeID, i32 value) {
+  if (!_beginAttributeAndValue(attributeID, value)) return;
   setWithEnumAttrValue(kUsageCorrespondingValue, attributeID, value);
 }
 
-void tGenericStatusDescription::_appendCorrespondingValue(i32 attributeID,
-                                                          const tI32Vector& values) {
+void tGenericStatusDescription::setAttributeAndCorrespondingValue(i32 attributeID,
+                                                                  const tI32Vector& values) {
+  if (!_beginAttributeAndValue(attributeID, values)) return;
   setWithEnumAttrValue(kUsageCorrespondingValue, attributeID, values);
 }
 
-void tGenericStatusDescription::_appendCorrespondingValue(i32, u32 value) {
+void tGenericStatusDescription::setAttributeAndCorrespondingValue(i32 attributeID, u32 value) {
+  if (!_beginAttributeAndValue(attributeID, value)) return;
   _appendElementAndValue(kUsageCorrespondingValue, kDataTypeU32, value, u32s_);
 }
 
-void tGenericStatusDescription::_appendCorrespondingValue(i32, const tU32Vector& values) {
+void tGenericStatusDescription::setAttributeAndCorrespondingValue(i32 attributeID,
+                                                                  const tU32Vector& values) {
+  if (!_beginAttributeAndValue(attributeID, values)) return;
   _appendElementAndValues(kUsageCorrespondingValue, kDataTypeU32, values, u32s_);
 }
 
-void tGenericStatusDescription::_appendCorrespondingValue(i32, u64 value) {
+void tGenericStatusDescription::setAttributeAndCorrespondingValue(i32 attributeID, u64 value) {
+  if (!_beginAttributeAndValue(attributeID, value)) return;
   _appendElementAndValue(kUsageCorrespondingValue, kDataTypeU64, value, u64s_);
 }
 
-void tGenericStatusDescription::_appendCorrespondingValue(i32, const tU64Vector& values) {
+void tGenericStatusDescription::setAttributeAndCorrespondingValue(i32 attributeID,
+                                                                  const tU64Vector& values) {
+  if (!_beginAttributeAndValue(attributeID, values)) return;
   _appendElementAndValues(kUsageCorrespondingValue, kDataTypeU64, values, u64s_);
 }
 
 // The value element goes in before the working copy is made; a copy that gets no storage leaves
 // the element without its string (the description is invalid then).
-void tGenericStatusDescription::_appendCorrespondingValue(i32, const tWideString& value) {
+void tGenericStatusDescription::setAttributeAndCorrespondingValue(i32 attributeID,
+                                                                  const tWideString& value) {
+  if (!_beginAttributeAndValue(attributeID, value)) return;
   _addUsageAndDataTypeControlElement(kUsageCorrespondingValue, kDataTypeWideString, 1);
   tWideString copy(value);
   if (!_checkWorkingCopy(copy)) return;
@@ -378,7 +351,9 @@ void tGenericStatusDescription::_appendCorrespondingValue(i32, const tWideString
   checkContainer(wideStrings_, status_, kSourceFile, __LINE__);
 }
 
-void tGenericStatusDescription::_appendCorrespondingValue(i32, const tWideStringVector& values) {
+void tGenericStatusDescription::setAttributeAndCorrespondingValue(i32 attributeID,
+                                                                  const tWideStringVector& values) {
+  if (!_beginAttributeAndValue(attributeID, values)) return;
   _addUsageAndDataTypeControlElement(kUsageCorrespondingValue, kDataTypeWideString, values.size());
   tWideStringVector copy(values);
   if (!_checkWorkingCopy(copy, values)) return;

@@ -184,18 +184,9 @@ class ZUDIROD_EXPORT tGenericStatusDescription : public nHALVEK100::iStatus2Desc
   template <class T>
   void _appendElementAndValues(tUsageType usage, i32 dataType, const tVector<T>& values,
                                tVector<T>& target);
-  // setAttributeAndCorrespondingValue: the shared first steps, then the value element and its
-  // values by the value's type.
+  // setAttributeAndCorrespondingValue's shared first steps; false when the value must not follow.
   template <class tValue>
-  void _setAttributeAndValue(i32 attributeID, const tValue& value);
-  void _appendCorrespondingValue(i32 attributeID, i32 value);
-  void _appendCorrespondingValue(i32 attributeID, const tI32Vector& values);
-  void _appendCorrespondingValue(i32 attributeID, u32 value);
-  void _appendCorrespondingValue(i32 attributeID, const tU32Vector& values);
-  void _appendCorrespondingValue(i32 attributeID, u64 value);
-  void _appendCorrespondingValue(i32 attributeID, const tU64Vector& values);
-  void _appendCorrespondingValue(i32 attributeID, const tWideString& value);
-  void _appendCorrespondingValue(i32 attributeID, const tWideStringVector& values);
+  bool _beginAttributeAndValue(i32 attributeID, const tValue& value);
   // Checks a working copy (for a vector, also that every string in it got its storage); false
   // once the status holds an error.
   bool _checkWorkingCopy(const tWideString& copy);
