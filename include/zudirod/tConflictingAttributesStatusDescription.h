@@ -68,9 +68,11 @@ class ZUDIROD_EXPORT tConflictingAttributesStatusDescription
   // values, else 0. Status records are not compared; an absent value equals nothing.
   u32 operator==(const tConflictingAttributesStatusDescription& other) const;
 
+  // Writes the stream form above; a failure of the writer lands in `status`.
   void writeExternal(nKAPLO100::iObjectWriter& writer, i32& status) const override;
-  // Replaces the content with the stream's. Reading stops at the first failure in `status`;
-  // an object that is not a variant value gives kStatusWrongClass there and an absent value.
+  // Replaces the content with the stream's. Reading stops at the first failure in `status`
+  // and leaves the description empty; an object that is not a variant value gives
+  // kStatusWrongClass there.
   void readExternal(nKAPLO100::iObjectReader& reader, i32& status) override;
 
   void _assignForClone(const tConflictingAttributesStatusDescription& source) { _copyFrom(source); }

@@ -40,6 +40,9 @@ class ZUDIROD_EXPORT tDeviceGUIDStatusDescription : public nHALVEK100::iStatus2D
   // 1 when the validity words are equal and the GUIDs hold the same 16 bytes, else 0.
   u32 operator==(const tDeviceGUIDStatusDescription& other) const;
 
+  // Write and read the stream form above, nothing when `status` holds an error already; the
+  // writer's or reader's failure lands in `status`. A read replaces the validity word and then
+  // the GUID with what the stream gives, as far as it gets.
   void writeExternal(nKAPLO100::iObjectWriter& writer, i32& status) const override;
   void readExternal(nKAPLO100::iObjectReader& reader, i32& status) override;
 

@@ -93,6 +93,9 @@ class tVariantAttributeData : public virtual iVariantData {
   // Whether a wide string got no storage for the units it was given; always false for numbers.
   bool storageFailed() const;
 
+  // Write and read the stream form above, nothing when `status` holds an error already; the
+  // writer's or reader's failure lands in `status`. A read takes the data type and the value
+  // as the stream gives them.
   void writeExternal(nKAPLO100::iObjectWriter& writer, i32& status) const override;
   void readExternal(nKAPLO100::iObjectReader& reader, i32& status) override;
 
