@@ -44,9 +44,11 @@ template <class tOwner>
 struct tGets<tOwner, std::void_t<decltype(std::declval<tOwner>().get())>> : std::true_type {};
 
 typedef tOwned<tGenericStatusDescription> tOwnedGeneric;
-static_assert(tDereferences<tOwnedGeneric&>::value && tGets<const tOwnedGeneric&>::value);
-static_assert(!tDereferences<tOwnedGeneric>::value && !tGets<tOwnedGeneric>::value,
+static_assert(tDereferences<tOwnedGeneric&>::value, "a named owner hands out its object");
+static_assert(tGets<const tOwnedGeneric&>::value, "a named owner hands out its object");
+static_assert(!tDereferences<tOwnedGeneric>::value,
               "a temporary owner hands out nothing that outlives it");
+static_assert(!tGets<tOwnedGeneric>::value, "a temporary owner hands out nothing that outlives it");
 static_assert(std::is_constructible<nVELDRA100::tRecordedEntries, tGenericStatusDescription&>());
 
 // A stream of two whole descriptions, generic then device-GUID.

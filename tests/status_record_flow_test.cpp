@@ -2,6 +2,7 @@
 // travels through the broker's byte stream, and the receiver, holding no description before,
 // gets it back of its class with every value; copies of the record share it, and a description's
 // own record may carry one in turn, all read back byte for byte.
+#include <cstddef>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -108,7 +109,9 @@ TEST_F(StatusRecordFlowTest, ADescriptionsOwnRecordCarriesOneInTurn) {
   const std::vector<u8> outerBytes = streamBytesOf(outer);
   const std::vector<u8> ownRecord = streamBytesOf(outer.getStatus());
   ASSERT_GT(outerBytes.size(), ownRecord.size());
-  std::vector<u8> bytes(outerBytes.begin(), outerBytes.end() - ownRecord.size());
+  std::vector<u8> bytes(
+      outerBytes.begin(),
+      outerBytes.begin() + static_cast<std::ptrdiff_t>(outerBytes.size() - ownRecord.size()));
   const std::vector<u8> recordBytes = streamBytesOf(record);
   bytes.insert(bytes.end(), recordBytes.begin(), recordBytes.end());
 

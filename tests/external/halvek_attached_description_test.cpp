@@ -21,7 +21,6 @@ namespace {
 
 using nHALVEK100::iStatus2Description;
 using nHALVEK100::tStatus2;
-using zudirodTest::bytesOf;
 using zudirodTest::streamBytesOf;
 using zudirodTest::tRecordingWriter;
 using zudirodTest::tScriptedReader;

@@ -39,7 +39,6 @@ namespace {
 using namespace nVELDRA100;
 using namespace zudirodTest;
 using nKAPLO100::tByteStreamWriter;
-using nKAPLO100::tGUID;
 typedef std::vector<u8> tBytes;
 
 std::filesystem::path gRoot;
