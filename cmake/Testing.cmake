@@ -5,6 +5,7 @@
 #   unit         a GoogleTest program of the build tree
 #   stress       a test program that loads the machine (many threads, many rounds)
 #   fuzz-replay  a fuzz target replaying its checked-in corpus
+#   example      the README's example client, built in the tree
 #   script       a script driving the build's binaries from outside
 #   win32-only   registered in the win32 build only
 #   install      a check of the installed package (ZUDIROD_PACKAGE_TESTS)
@@ -14,7 +15,8 @@
 #
 # `ctest -T memcheck` runs each test under valgrind with the options below: a memory error or a
 # definite leak fails the test. Only the programs of the build tree belong under it (the labels
-# unit, stress and fuzz-replay); an interpreter under valgrind says nothing about the component.
+# unit, stress, fuzz-replay and example); an interpreter under valgrind says nothing about the
+# component.
 
 set(MEMORYCHECK_COMMAND_OPTIONS
     "--error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite --show-leak-kinds=definite --child-silent-after-fork=yes"

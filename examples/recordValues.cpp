@@ -1,5 +1,4 @@
-// A client of zudirod: reports a status with a description, sends and reads back the record. The
-// lines between "// README:" and "// README end" are the README's, word for word.
+// A zudirod client: its lines from "// README:" to "// README end" are the README's, verbatim.
 // README: headers
 #include <cstdio>
 
@@ -40,8 +39,7 @@ int main() {
   nKAPLO100::tByteStreamWriter writer;
   i32 status = 0;
   report.writeExternal(writer, status);
-  // On the receiving side:
-  nKAPLO100::tByteStreamReader reader(writer.data(), writer.size());
+  nKAPLO100::tByteStreamReader reader(writer.data(), writer.size());  // the receiving side
   nHALVEK100::tStatus2 received;  // holds no description until it reads one
   received.readExternal(reader, status);
   const auto* got = objectCast<tGenericStatusDescriptionWithF64>(received.getDescription());
