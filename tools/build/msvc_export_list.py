@@ -194,7 +194,9 @@ def select(interface_list, sections, symbols, undname):
             whole = VBASE_DESTRUCTOR.match(key or "")
             if whole:
                 owner = whole.group(1)
-                key = "%s::~%s()" % (owner, re.sub(r"<.*", "", owner.rsplit("::", 1)[-1]))
+                scope = class_of(owner)
+                unqualified = owner[len(scope) + 2:] if scope else owner
+                key = "%s::~%s()" % (owner, re.sub(r"<.*", "", unqualified))
         if key is not None:
             matches.setdefault(key, []).append((name, spelling))
     chosen, absent, missing = [], [], []
