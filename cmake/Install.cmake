@@ -17,7 +17,12 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-if(WIN32)
+if(ZUDIROD_MSVC_ABI)
+  # The Microsoft C++ ABI's package: lib/cmake/zudirod-win32-msvc/, the import library
+  # lib/zudirod.lib, and no pkg-config file (this ABI's clients link with the platform's linker).
+  set(ZUDIROD_PACKAGE_NAME zudirod-win32-msvc)
+  set(ZUDIROD_PC_PLATFORM win32-msvc)
+elseif(WIN32)
   set(ZUDIROD_PACKAGE_NAME zudirod-win32)
   set(ZUDIROD_PC_PLATFORM win32)
 else()
@@ -106,6 +111,11 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/zudirodBasicConfigVersion
                                  VERSION ${ZUDIROD_PACKAGE_VERSION}
                                  COMPATIBILITY SameMajorVersion)
 file(READ ${PROJECT_BINARY_DIR}/zudirodBasicConfigVersion.cmake ZUDIROD_BASIC_VERSION_CHECK)
+if(MSVC)
+  set(ZUDIROD_PACKAGE_ABI Microsoft)
+else()
+  set(ZUDIROD_PACKAGE_ABI Itanium)
+endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/zudirodConfigVersion.cmake.in
                ${PROJECT_BINARY_DIR}/zudirodConfigVersion.cmake @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/zudirodConfig.cmake
@@ -129,13 +139,25 @@ else()
                       -lkaplop -lQELP -Wl,--pop-state)
 endif()
 list(JOIN ZUDIROD_PC_LIBS " " ZUDIROD_PC_LIBS)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/zudirod.pc.in
-               ${PROJECT_BINARY_DIR}/${ZUDIROD_PACKAGE_NAME}.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/${ZUDIROD_PACKAGE_NAME}.pc
-        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+if(NOT ZUDIROD_MSVC_ABI)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/zudirod.pc.in
+                 ${PROJECT_BINARY_DIR}/${ZUDIROD_PACKAGE_NAME}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/${ZUDIROD_PACKAGE_NAME}.pc
+          DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endif()
 
-# A win32 client's toolchain: the cross compilers alone, neither the source tree nor Wine.
-if(WIN32)
+# A win32 client's toolchain: the cross compilers alone, neither the source tree nor Wine. In the
+# Microsoft C++ ABI, clang-cl's with the C run-time's headers and start-up it needs (cmake/msvc/).
+if(ZUDIROD_MSVC_ABI)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/client-toolchain-clang-cl-i686.cmake
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/zudirod RENAME toolchain-clang-cl-i686.cmake)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/msvc/cRuntimeCompat.h
+                ${CMAKE_CURRENT_LIST_DIR}/msvc/clientStart.cmake
+                ${CMAKE_CURRENT_LIST_DIR}/msvc/compilerSupport.cpp
+                ${CMAKE_CURRENT_LIST_DIR}/msvc/threadLocalStorage.cpp
+                ${CMAKE_CURRENT_LIST_DIR}/msvc/exeStart.cpp
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/zudirod/msvc)
+elseif(WIN32)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/client-toolchain-mingw-i686.cmake
           DESTINATION ${CMAKE_INSTALL_DATADIR}/zudirod RENAME toolchain-mingw-i686.cmake)
 endif()

@@ -31,10 +31,12 @@ target_link_libraries(zudirod_msvc_dll_start PUBLIC zudirod_msvc_support)
 add_library(zudirod_msvc_exe_start STATIC ${support}/exeStart.cpp)
 target_link_libraries(zudirod_msvc_exe_start PUBLIC zudirod_msvc_support)
 
-# zudirod_msvc_dll(<target>): the DLL <target> starts at the entry of zudirod_msvc_dll_start.
+# zudirod_msvc_dll(<target>): the DLL <target> starts at the entry of zudirod_msvc_dll_start, and
+# names its program database by the file name alone, so that a debugger finds it beside the DLL
+# wherever both are installed.
 function(zudirod_msvc_dll target)
   target_link_libraries(${target} PRIVATE zudirod_msvc_dll_start)
-  target_link_options(${target} PRIVATE /entry:_DllMainCRTStartup)
+  target_link_options(${target} PRIVATE /entry:_DllMainCRTStartup /pdbaltpath:%_PDB%)
 endfunction()
 
 # zudirod_msvc_executable(<target>): the console program <target> starts at the entry of

@@ -8,7 +8,14 @@
 # the libraries come last in the top directory (cmake/Install.cmake), so the step is deferred to
 # the end of it, after them.
 # (A deferred call reads its arguments when it runs, hence the target's name written into it.)
+# The DLLs of the Microsoft C++ ABI hold no debug information to strip: the linker writes it to
+# <library>.pdb, which the DLL names by its file name alone (cmake/MsvcAbi.cmake) and which
+# installs beside it.
 function(zudirod_install_split_debug target)
+  if(ZUDIROD_MSVC_ABI)
+    install(FILES $<TARGET_PDB_FILE:${target}> DESTINATION ${CMAKE_INSTALL_BINDIR})
+    return()
+  endif()
   cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY \"${PROJECT_SOURCE_DIR}\"
                                            CALL _zudirod_install_split_debug ${target})")
 endfunction()

@@ -39,7 +39,7 @@ def main():
     differences = 0
     for source in sorted(set(listed) | set(imports), key=import_list.library_order):
         have, want = imports.get(source, set()), listed.get(source, set())
-        spelled = import_list.demangle(have | want, args.cxxfilt)
+        spelled = import_list.demangle(have | want, args.cxxfilt, args.undname)
         for name in sorted(want - have):
             print("gone: %s no longer imports %s from %s"
                   % (library, spelled.get(name, name), source))

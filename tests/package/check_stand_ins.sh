@@ -8,7 +8,7 @@
 #   - on win32 every DLL's version resource says that it is a stand-in: the flag
 #     VS_FF_SPECIALBUILD, and the SpecialBuild and FileDescription texts.
 #
-#   tests/package/check_stand_ins.sh SDK_DIR host|win32
+#   tests/package/check_stand_ins.sh SDK_DIR host|win32|win32-msvc
 set -u
 sdk=$1
 target=$2
@@ -24,6 +24,8 @@ for pair in QELP:qel kaplop:kaplo halvekp:halvek; do
   expected+=("include/${pair#*:}/version.h")
   if [[ $target == win32 ]]; then
     expected+=("lib/lib$name.dll.a" "bin/$name.dll")
+  elif [[ $target == win32-msvc ]]; then
+    expected+=("lib/$name.lib" "bin/$name.dll")
   else
     expected+=("lib/lib$name.so")
   fi
@@ -36,7 +38,10 @@ foreign=$(cd "$sdk" && find . -type f \( -name '*.cmake' -o -name '*.pc' -o -nam
   -o -name 'testing*' \) | sed 's|^\./||')
 [[ -z $foreign ]] || fail "files that are no stand-in's: ${foreign//$'\n'/ }"
 
-if [[ $target == win32 ]]; then
+if [[ $target == win32-msvc ]]; then
+  libraries=$(find "$sdk/bin" -name '*.dll')
+  exports() { llvm-readobj-14 --coff-exports "$1" | sed -n 's/^ *Name: \(..*\)$/\1/p'; }
+elif [[ $target == win32 ]]; then
   libraries=$(find "$sdk/bin" -name '*.dll')
   exports() {
     i686-w64-mingw32-objdump -p "$1" |
@@ -52,7 +57,7 @@ for library in $libraries; do
   [[ -z $leaked ]] || fail "${library##*/} exports test control: ${leaked//$'\n'/ }"
 done
 
-if [[ $target == win32 ]]; then
+if [[ $target == win32* ]]; then
   for dll in $libraries; do
     resource=$(i686-w64-mingw32-windres -i "$dll" -O rc 2>&1) || {
       fail "${dll##*/} has no version resource: $resource"

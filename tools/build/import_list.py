@@ -25,6 +25,7 @@ it with the same functions.
 import argparse
 import os
 import re
+import shutil
 import subprocess
 import sys
 
@@ -144,23 +145,23 @@ def library_imports(args):
     return "host", shared_library_imports(args.readelf, args.nm, args.library, args.needed)
 
 
-def demangle(names, cxxfilt):
+def demangle(names, cxxfilt, undname=None):
     """{name: its demangled spelling} for the C++ names among `names`: Itanium names by c++filt,
-    Microsoft names (starting with '?') by llvm-undname when `cxxfilt` is llvm-undname."""
-    if "undname" in os.path.basename(cxxfilt):
-        mangled = sorted(name for name in names if name.startswith("?"))
-        if not mangled:
-            return {}
-        output = subprocess.run([cxxfilt], input="\n".join(mangled) + "\n", capture_output=True,
-                                text=True, check=True).stdout
+    Microsoft names (starting with '?') by llvm-undname, the one given or the one on PATH."""
+    undname = undname or shutil.which("llvm-undname-14") or shutil.which("llvm-undname")
+    spelled = {}
+    microsoft = sorted(name for name in names if name.startswith("?"))
+    if microsoft and undname:
+        output = subprocess.run([undname], input="\n".join(microsoft) + "\n",
+                                capture_output=True, text=True, check=True).stdout
         lines = [line for line in output.splitlines() if line.strip()]
-        return {lines[2 * i]: lines[2 * i + 1] for i in range(len(lines) // 2)}
-    mangled = sorted(name for name in names if name.startswith("_Z"))
-    if not mangled:
-        return {}
-    spelled = subprocess.run([cxxfilt], input="\n".join(mangled) + "\n", capture_output=True,
-                             text=True, check=True).stdout.splitlines()
-    return dict(zip(mangled, spelled))
+        spelled.update({lines[2 * i]: lines[2 * i + 1] for i in range(len(lines) // 2)})
+    itanium = sorted(name for name in names if name.startswith("_Z"))
+    if itanium:
+        output = subprocess.run([cxxfilt], input="\n".join(itanium) + "\n", capture_output=True,
+                                text=True, check=True).stdout.splitlines()
+        spelled.update(zip(itanium, output))
+    return spelled
 
 
 def library_order(library):
@@ -168,35 +169,35 @@ def library_order(library):
     return (library in SYSTEM_LIBRARIES, library.lower())
 
 
-def format_sections(target, imports, cxxfilt):
+def format_sections(target, imports, cxxfilt, undname):
     lines = []
     for library in sorted(imports, key=library_order):
         names = sorted(imports[library])
-        spelled = demangle(names, cxxfilt)
+        spelled = demangle(names, cxxfilt, undname)
         lines += ["", "[%s %s]" % (target, library)]
         lines += ["%s  # %s" % (name, spelled[name]) if name in spelled else name
                   for name in names]
     return lines
 
 
-def write_list(path, header, sections, target, imports, cxxfilt):
+def write_list(path, header, sections, target, imports, cxxfilt, undname):
     lines = list(header)
     while lines and not lines[-1].strip():
         lines.pop()
     for each in TARGETS:
         if each == target:
-            lines += format_sections(target, imports, cxxfilt)
+            lines += format_sections(target, imports, cxxfilt, undname)
         else:
             kept = {lib: names for (t, lib), names in sections.items() if t == each}
-            lines += format_sections(each, kept, cxxfilt)
+            lines += format_sections(each, kept, cxxfilt, undname)
     with open(path, "w", encoding="utf-8") as stream:
         stream.write("\n".join(lines) + "\n")
 
 
 def add_library_arguments(parser):
     parser.add_argument("--library", required=True)
-    parser.add_argument("--cxxfilt", required=True,
-                        help="c++filt, or llvm-undname for a DLL in the Microsoft C++ ABI")
+    parser.add_argument("--cxxfilt", required=True, help="c++filt, for the Itanium ABI's names")
+    parser.add_argument("--undname", help="llvm-undname, for the Microsoft ABI's names")
     parser.add_argument("--msvc", action="store_true",
                         help="the DLL is in the Microsoft C++ ABI (the win32-msvc sections)")
     parser.add_argument("--objdump", help="a DLL's import table is read with objdump -p")
@@ -215,12 +216,13 @@ def main():
     args = parser.parse_args()
     target, imports = library_imports(args)
     if args.command == "print":
-        print("\n".join(format_sections(target, imports, args.cxxfilt)).lstrip("\n"))
+        print("\n".join(format_sections(target, imports, args.cxxfilt, args.undname))
+              .lstrip("\n"))
         return
     if not args.list:
         parser.error("write needs --list")
     header, sections = read_list(args.list)
-    write_list(args.list, header, sections, target, imports, args.cxxfilt)
+    write_list(args.list, header, sections, target, imports, args.cxxfilt, args.undname)
     print("%s: the %s sections of %s written from %s"
           % (os.path.basename(__file__), target, args.list, os.path.basename(args.library)))
 
