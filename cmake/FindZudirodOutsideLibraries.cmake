@@ -2,9 +2,16 @@
 # layer, prebuilt in an SDK folder laid out as the vendor delivers it:
 #
 #   include/halvek/, include/kaplo/, include/qel/   the headers
-#   lib/    libhalvekp.so, libkaplop.so, libQELP.so on Linux; on win32 the import libraries
-#           libhalvekp.dll.a, libkaplop.dll.a, libQELP.dll.a
+#   lib/    libhalvekp.so, libkaplop.so, libQELP.so on Linux; on win32 the import libraries,
+#           libhalvekp.dll.a, libkaplop.dll.a, libQELP.dll.a (mingw-w64's names) or halvekp.lib,
+#           kaplop.lib, QELP.lib (the platform linker's)
 #   bin/    halvekp.dll, kaplop.dll, QELP.dll (win32)
+#
+# On win32 the C++ ABI of an SDK folder's libraries must be the build's: the Itanium C++ ABI of
+# mingw-w64 GCC (names mangled _ZN...) or the Microsoft C++ ABI of clang-cl and the platform's
+# compiler (?name@...@@...). Which one an import library is in shows in the mangling of the names
+# it holds (CMAKE_NM lists them), whatever the file is called; a folder whose libraries are in the
+# other ABI is refused, and the failure says which ABI it found.
 #
 # Makes the IMPORTED targets halvekp, kaplop and QELP with their include folder and locations:
 # the names zudirod links whether the libraries are prebuilt or built from the stand-ins.
@@ -21,15 +28,51 @@
 # library:header folder, in the order their dependencies run (qel at the bottom).
 set(_zudirod_outside QELP:qel kaplop:kaplo halvekp:halvek)
 
-# The files a folder must hold, relative to it, for the library `name` with headers in `folder`.
-function(_zudirod_outside_files name folder out)
+# The C++ ABI of this build, and its import libraries' names, this ABI's first.
+if(MSVC)
+  set(_zudirod_abi Microsoft)
+  set(_zudirod_implibs <name>.lib lib<name>.dll.a)
+else()
+  set(_zudirod_abi Itanium)
+  set(_zudirod_implibs lib<name>.dll.a <name>.lib)
+endif()
+
+# The files a folder must hold, relative to it, for the library `name` with headers in `folder`;
+# on win32 the import library is the first of its names that `root` holds (this ABI's name when
+# it holds none).
+function(_zudirod_outside_files root name folder out)
   set(files include/${folder}/version.h)
   if(WIN32)
-    list(APPEND files lib/lib${name}.dll.a bin/${name}.dll)
+    string(REPLACE "<name>" "${name}" implibs "${_zudirod_implibs}")
+    list(GET implibs 0 implib)
+    foreach(candidate IN LISTS implibs)
+      if(EXISTS "${root}/lib/${candidate}")
+        set(implib ${candidate})
+        break()
+      endif()
+    endforeach()
+    list(APPEND files lib/${implib} bin/${name}.dll)
   else()
     list(APPEND files lib/lib${name}.so)
   endif()
   set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# The C++ ABI the import library `implib` is in, by the mangling of its names: Microsoft,
+# Itanium, or none when it holds no C++ name or cannot be read.
+function(_zudirod_implib_abi implib out)
+  set(abi none)
+  if(CMAKE_NM)
+    execute_process(COMMAND "${CMAKE_NM}" "${implib}" OUTPUT_VARIABLE names ERROR_QUIET
+                    RESULT_VARIABLE failed)
+    # i386 names carry an underscore before Itanium's _Z; __imp_ marks an import's pointer.
+    if(NOT failed AND names MATCHES "[ \n](__imp_)?[?][^ \n]*@")
+      set(abi Microsoft)
+    elseif(NOT failed AND names MATCHES "[ \n](__imp_)?_?_Z[A-Z0-9]")
+      set(abi Itanium)
+    endif()
+  endif()
+  set(${out} ${abi} PARENT_SCOPE)
 endfunction()
 
 if(ZUDIROD_SDK_DIR)
@@ -49,21 +92,34 @@ set(_zudirod_failure "")
 foreach(_zudirod_root IN LISTS _zudirod_roots)
   get_filename_component(_zudirod_root "${_zudirod_root}" ABSOLUTE)
   set(_zudirod_missing "")
+  set(_zudirod_foreign "")
   foreach(_zudirod_library IN LISTS _zudirod_outside)
     string(REPLACE ":" ";" _zudirod_library "${_zudirod_library}")
-    _zudirod_outside_files(${_zudirod_library} _zudirod_files)
+    _zudirod_outside_files("${_zudirod_root}" ${_zudirod_library} _zudirod_files)
     foreach(_zudirod_file IN LISTS _zudirod_files)
       if(NOT EXISTS "${_zudirod_root}/${_zudirod_file}")
         list(APPEND _zudirod_missing ${_zudirod_file})
+      elseif(WIN32 AND _zudirod_file MATCHES "^lib/")
+        _zudirod_implib_abi("${_zudirod_root}/${_zudirod_file}" _zudirod_file_abi)
+        if(NOT _zudirod_file_abi MATCHES "^(none|${_zudirod_abi})$")
+          list(APPEND _zudirod_foreign ${_zudirod_file})
+        endif()
       endif()
     endforeach()
   endforeach()
-  if(NOT _zudirod_missing)
+  if(NOT _zudirod_missing AND NOT _zudirod_foreign)
     set(ZudirodOutsideLibraries_SDK_DIR "${_zudirod_root}")
     break()
   endif()
-  list(JOIN _zudirod_missing ", " _zudirod_missing)
-  string(APPEND _zudirod_failure "\n  ${_zudirod_root} lacks ${_zudirod_missing}")
+  if(_zudirod_missing)
+    list(JOIN _zudirod_missing ", " _zudirod_missing)
+    string(APPEND _zudirod_failure "\n  ${_zudirod_root} lacks ${_zudirod_missing}")
+  else()
+    list(JOIN _zudirod_foreign ", " _zudirod_foreign)
+    string(APPEND _zudirod_failure "\n  ${_zudirod_root} has its import libraries in the "
+           "${_zudirod_file_abi} C++ ABI (${_zudirod_foreign}), this build is in the "
+           "${_zudirod_abi} C++ ABI")
+  endif()
 endforeach()
 if(NOT _zudirod_roots)
   set(_zudirod_failure "\n  no folder to search")
@@ -88,9 +144,11 @@ if(ZudirodOutsideLibraries_FOUND)
         INTERFACE_INCLUDE_DIRECTORIES "${_zudirod_sdk}/include"
         INTERFACE_LINK_LIBRARIES "${_zudirod_below}")
       if(WIN32)
+        _zudirod_outside_files("${_zudirod_sdk}" ${_zudirod_library} _zudirod_files)
+        list(GET _zudirod_files 1 _zudirod_implib)
         set_target_properties(${_zudirod_name} PROPERTIES
           IMPORTED_LOCATION "${_zudirod_sdk}/bin/${_zudirod_name}.dll"
-          IMPORTED_IMPLIB "${_zudirod_sdk}/lib/lib${_zudirod_name}.dll.a")
+          IMPORTED_IMPLIB "${_zudirod_sdk}/${_zudirod_implib}")
       else()
         set_target_properties(${_zudirod_name} PROPERTIES
           IMPORTED_LOCATION "${_zudirod_sdk}/lib/lib${_zudirod_name}.so")
@@ -112,3 +170,8 @@ unset(_zudirod_library)
 unset(_zudirod_name)
 unset(_zudirod_below)
 unset(_zudirod_sdk)
+unset(_zudirod_implib)
+unset(_zudirod_implibs)
+unset(_zudirod_abi)
+unset(_zudirod_foreign)
+unset(_zudirod_file_abi)

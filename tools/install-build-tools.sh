@@ -112,7 +112,8 @@ install_msvc_tools() {
   fi
   install_missing wine
   require_commands clang-cl-14 lld-link-14 llvm-rc-14 llvm-lib-14 llvm-mt-14 llvm-nm-14 \
-    llvm-objdump-14 llvm-readobj-14 llvm-undname-14 llvm-objcopy-14 wine wineboot wineserver
+    llvm-objdump-14 llvm-readobj-14 llvm-undname-14 llvm-pdbutil-14 llvm-objcopy-14 wine \
+    wineboot wineserver
   local file
   for file in /usr/include/wine/wine/msvcrt/stdio.h /usr/include/wine/wine/windows/windows.h \
     /usr/lib/llvm-14/include/c++/v1/vector /usr/i686-w64-mingw32/lib/libmsvcrt.a \

@@ -21,7 +21,7 @@ export WINEDEBUG=-all
 declare -A leg_workflows=(
   [host]="host release" [host-asan]=host-asan [host-tsan]=host-tsan
   [host32]="host32 host32-bench" [win32]="win32 win32-release"
-  [win32-msvc]="win32-msvc win32-msvc-release" [valgrind]=valgrind [lint]=lint
+  [win32-msvc]="win32-msvc win32-msvc-release win32-msvc-sdk" [valgrind]=valgrind [lint]=lint
   [fuzz]=fuzz [sdk]="sdk win32-sdk"
 )
 for leg in $legs; do
@@ -38,7 +38,8 @@ wants_leg() { [[ " $legs " == *" $1 "* ]]; }
 
 tool_sets=(host)
 if wants_leg host32; then tool_sets+=(i686); fi
-if wants_leg win32 || wants_leg sdk; then tool_sets+=(cross); fi
+# The leg win32-msvc builds the mingw-w64 stand-ins too, for the other ABI's SDK folder.
+if wants_leg win32 || wants_leg sdk || wants_leg win32-msvc; then tool_sets+=(cross); fi
 if wants_leg win32-msvc; then tool_sets+=(msvc); fi
 tools/install-build-tools.sh "${tool_sets[@]}"
 
@@ -138,6 +139,27 @@ run_fuzz() {
   ((${#names[@]} > 0 && failures == 0))
 }
 
+# Installs the stand-ins of the shipped configure preset $1 (built by the build preset $2) alone,
+# as the component stand-ins, into the folder $3, and checks that they are the stand-ins of the
+# target $4 alone (tests/package/check_stand_ins.sh).
+make_stand_ins_sdk() {
+  local configure=$1 stand_ins=$2 sdk=$3 target=$4
+  rm -rf "$sdk"
+  step cmake --preset "$configure" && step cmake --build --preset "$stand_ins" &&
+    step cmake --install "build/$configure" --component stand-ins --prefix "$sdk" &&
+    step bash tests/package/check_stand_ins.sh "$sdk" "$target"
+}
+
+# Copies the tree without external/ (and without build/ and .git/) into the folder $1, where
+# nothing can reach the stand-ins' sources; $1/build is kept.
+copy_tree_without_external() {
+  local tree=$1
+  mkdir -p "$tree"
+  find "$tree" -mindepth 1 -maxdepth 1 ! -name build -exec rm -rf {} +
+  tar -C "$root" --exclude=./build --exclude=./external --exclude=./.git -cf - . |
+    tar -C "$tree" -xf -
+}
+
 # The shipped builds against the outside libraries prebuilt in an SDK folder, with external/ out
 # of reach. The shipped presets' stand-ins (no test control), installed alone as the component
 # stand-ins into build/sdk/stand-ins-<target>, play the family's SDK folder, and are checked to be
@@ -147,10 +169,7 @@ run_fuzz() {
 # both packages go into one prefix (tests/package/shared_prefix_test.sh).
 run_sdk() {
   local tree=build/sdk/tree target workflow configure stand_ins sdk failed=0
-  mkdir -p "$tree"
-  find "$tree" -mindepth 1 -maxdepth 1 ! -name build -exec rm -rf {} +
-  tar -C "$root" --exclude=./build --exclude=./external --exclude=./.git -cf - . |
-    tar -C "$tree" -xf -
+  copy_tree_without_external "$tree"
   for target in host win32; do
     if [[ $target == host ]]; then
       workflow=sdk configure=release stand_ins=stand-ins
@@ -158,10 +177,7 @@ run_sdk() {
       workflow=win32-sdk configure=win32-release stand_ins=win32-stand-ins
     fi
     sdk=$root/build/sdk/stand-ins-$target
-    rm -rf "$sdk"
-    if ! { step cmake --preset "$configure" && step cmake --build --preset "$stand_ins" &&
-      step cmake --install "build/$configure" --component stand-ins --prefix "$sdk" &&
-      step bash tests/package/check_stand_ins.sh "$sdk" "$target"; }; then
+    if ! make_stand_ins_sdk "$configure" "$stand_ins" "$sdk" "$target"; then
       add_detail "$workflow: the stand-ins' SDK folder failed"
       failed=1
       continue
@@ -179,6 +195,35 @@ run_sdk() {
   fi
 }
 
+# The Microsoft C++ ABI: the test build and the shipped build (the workflows win32-msvc and
+# win32-msvc-release), then the SDK seam in this ABI as the leg sdk runs it for the others: the
+# shipped stand-ins installed alone into build/msvc-sdk/stand-ins-win32-msvc, and the workflow
+# win32-msvc-sdk against them in a copy of the tree without external/, build/msvc-sdk/tree.
+# Before it, each Win32 ABI's shipped build must refuse the other's SDK folder (the mingw-w64
+# stand-ins are installed into build/msvc-sdk/stand-ins-win32 for it), saying which ABI it found
+# (tests/package/other_abi_sdk_test.sh).
+run_msvc() {
+  local tree=build/msvc-sdk/tree msvc_sdk=$root/build/msvc-sdk/stand-ins-win32-msvc
+  local mingw_sdk=$root/build/msvc-sdk/stand-ins-win32 failed=0
+  run_workflows win32-msvc win32-msvc-release || failed=1
+  copy_tree_without_external "$tree"
+  if ! make_stand_ins_sdk win32-msvc-release win32-msvc-stand-ins "$msvc_sdk" win32-msvc ||
+    ! make_stand_ins_sdk win32-release win32-stand-ins "$mingw_sdk" win32; then
+    add_detail "win32-msvc-sdk: the stand-ins' SDK folders failed"
+    return 1
+  fi
+  if step bash tests/package/other_abi_sdk_test.sh "$tree" win32-msvc-sdk "$mingw_sdk" Itanium &&
+    step bash tests/package/other_abi_sdk_test.sh "$tree" win32-sdk "$msvc_sdk" Microsoft; then
+    add_detail "each Win32 ABI refuses the other's SDK folder"
+  else
+    add_detail "an SDK folder of the other Win32 ABI was not refused"
+    failed=1
+  fi
+  run_counted win32-msvc-sdk env -C "$tree" ZUDIROD_SDK_DIR="$msvc_sdk" \
+    cmake --workflow --preset win32-msvc-sdk || failed=1
+  ((failed == 0))
+}
+
 run_leg() {
   local -a workflows
   read -r -a workflows <<<"${leg_workflows[$leg]}"
@@ -188,7 +233,11 @@ run_leg() {
       : >"$WINE_RUN_LOG"
       export WINE_RUN_LOG
       local result=0
-      run_workflows "${workflows[@]}" || result=1
+      if [[ $leg == win32-msvc ]]; then
+        run_msvc || result=1
+      else
+        run_workflows "${workflows[@]}" || result=1
+      fi
       report_wine_restarts
       return "$result"
       ;;
