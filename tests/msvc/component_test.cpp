@@ -1,8 +1,9 @@
 // The DLL in the Microsoft C++ ABI through its interface, linked against it: the compiler's
 // helpers this build brings; every class made, filled, written, read, compared, copied, cloned
 // and destroyed through the broker stand-in, its stream byte for byte the one the mingw build
-// writes (tests/streams/); the utilities' outputs, the f64 text in this C run-time's form; and
-// the record-write-read path with every allocation failing in turn, leaving nothing behind.
+// writes (tests/streams/); the utilities' outputs, the f64 text in this C run-time's form, the
+// UTF-8 form of wide strings; and the record-write-read path with every allocation failing in
+// turn, leaving nothing behind.
 #include <cstdio>
 #include <cstring>
 #include <tuple>
@@ -221,6 +222,30 @@ ZCASE(UtilitiesWriteIntegerAndFloatingPointText) {
   ZCHECK_TEXT(text, "-2147483648");
   narrowed(nVELDRA100::convertToWideString(u64(0x8000000000000000ull), status), text, sizeof text);
   ZCHECK_TEXT(text, "9223372036854775808");
+}
+
+// The UTF-8 form of each length class of UTF-8, a surrogate pair and a lone surrogate unit.
+ZCASE(UtilitiesWriteTheUtf8FormOfWideStrings) {
+  struct tRow {
+    const char16_t* units;
+    u32 unitCount;
+    const char* utf8;
+  };
+  static const tRow kRows[] = {
+      {u"", 0, ""},
+      {u"a~\x7F", 3, "a~\x7F"},
+      {u"\x80\u07FF", 2, "\xC2\x80\xDF\xBF"},
+      {u"\u0800\uFFFF", 2, "\xE0\xA0\x80\xEF\xBF\xBF"},
+      {u"\U0010FFFF", 2, "\xF4\x8F\xBF\xBF"},
+      {u"a\xD800", 2, "a\xEF\xBF\xBD"},
+  };
+  for (const tRow& row : kRows) {
+    const nVELDRA100::tNarrowString utf8 =
+        nVELDRA100::convertToUTF8(nVELDRA100::tWideString(row.units, row.unitCount));
+    ZCHECK(!utf8.failed());
+    ZCHECK_EQ(utf8.size(), static_cast<u32>(std::strlen(row.utf8)));
+    ZCHECK_TEXT(utf8.c_str(), row.utf8);
+  }
 }
 
 void convertGuidFormsAndFindTheDevice() {
