@@ -112,7 +112,8 @@ void runTogether(u32 count, const tWork& work) {
 i32 seedOf(u32 thread, u32 round) { return static_cast<i32>(thread * 1000 + round); }
 
 // Records through every recording form of tGenericStatusDescription, with values from `seed`.
-// Returns the number of control elements the calls append.
+// Returns the number of control elements the calls append. Every string but the empty one is
+// longer than the seven units a wide string keeps inside itself, so that each takes storage.
 u32 recordEveryForm(nVELDRA100::tGenericStatusDescription& d, i32 seed) {
   const u32 unsignedSeed = static_cast<u32>(seed);
   const u64 wideSeed(static_cast<std::uint64_t>(unsignedSeed) << 32 | 0x9ABCDEF0u);
@@ -126,10 +127,10 @@ u32 recordEveryForm(nVELDRA100::tGenericStatusDescription& d, i32 seed) {
   d.set(usage(7), vectorOf<u64>({wideSeed, u64(1, 2)}));
   d.set(usage(8), guid);
   d.set(usage(9), vectorOf<tGUID>({guid, kGuidB}));
-  d.set(usage(10), wide(u"h\u00e9llo \u4e16"));
-  d.set(usage(11), wideVector({u"", u"x"}));
-  d.set(usage(12), narrow("in\tout"));
-  d.set(usage(13), narrowVector({"a", "b c"}));
+  d.set(usage(10), wide(u"h\u00e9llo w\u00f6rld \u4e16"));
+  d.set(usage(11), wideVector({u"", u"x of the vector"}));
+  d.set(usage(12), narrow("in\tand out"));
+  d.set(usage(13), narrowVector({"a of the vector", "b c of the vector"}));
   d.setWithAttributeID(usage(14), seed);
   d.setWithAttributeID(usage(15), vectorOf<i32>({1150, seed}));
   d.setWithEnumAttrValue(usage(16), 1250, seed);
@@ -141,8 +142,8 @@ u32 recordEveryForm(nVELDRA100::tGenericStatusDescription& d, i32 seed) {
   d.setAttributeAndCorrespondingValue(1353, vectorOf<u32>({unsignedSeed}));
   d.setAttributeAndCorrespondingValue(1354, wideSeed);
   d.setAttributeAndCorrespondingValue(1355, vectorOf<u64>({wideSeed}));
-  d.setAttributeAndCorrespondingValue(1356, wide(u"v"));
-  d.setAttributeAndCorrespondingValue(1357, wideVector({u"w", u"z"}));
+  d.setAttributeAndCorrespondingValue(1356, wide(u"value of 1356"));
+  d.setAttributeAndCorrespondingValue(1357, wideVector({u"w of the vector", u"z of the vector"}));
   return 17 + 2 * 8;
 }
 

@@ -46,7 +46,8 @@ struct tTexts {
   typedef tWideString tElement;
   typedef std::u16string tPlain;
   static tWideString make(u32 i) {
-    return zudirodTest::wide(std::u16string(i + 1, static_cast<char16_t>(u'a' + i % 26)));
+    // Longer than a wide string keeps inside itself, so that each copy takes storage.
+    return zudirodTest::wide(std::u16string(i + 8, static_cast<char16_t>(u'a' + i % 26)));
   }
   static std::u16string plain(const tWideString& element) { return zudirodTest::plain(element); }
   // A string whose copy got no storage: empty, with its own flag.
@@ -309,9 +310,10 @@ class StringTest : public zudirodTest::tLeakCheckedTest {
     return tPlain(bytes.begin(), bytes.end());
   }
 
-  // "abcd" and the failure flag, set by an append that got no storage.
+  // "abcdefg" and the failure flag, set by an append that got no storage: seven units fill what
+  // a wide string keeps inside itself, so the eighth asks for storage in both kinds.
   static tContainer flagged() {
-    tContainer s = make("abcd");
+    tContainer s = make("abcdefg");
     qelTestFailAllocation(1, false);
     EXPECT_FALSE(s.push_back('e'));
     qelTestStopFailingAllocations();
@@ -324,20 +326,24 @@ typedef ::testing::Types<char, char16_t> tUnits;
 TYPED_TEST_SUITE(StringTest, tUnits);
 
 TYPED_TEST(StringTest, GrowthCopiesUnitsOfTheStringBeforeReleasingThem) {
-  typename TestFixture::tContainer s = TestFixture::make("abcd");
+  typename TestFixture::tContainer s = TestFixture::make("abcdefgh");
   ASSERT_TRUE(s.append(s.data(), s.size()));
-  EXPECT_EQ(TestFixture::plainOf(s), TestFixture::plain("abcdabcd"));
-  typename TestFixture::tContainer part = TestFixture::make("abcd");
+  EXPECT_EQ(TestFixture::plainOf(s), TestFixture::plain("abcdefghabcdefgh"));
+  typename TestFixture::tContainer part = TestFixture::make("abcdefgh");
   ASSERT_TRUE(part.append(part.data() + 1, 2));
-  EXPECT_EQ(TestFixture::plainOf(part), TestFixture::plain("abcdbc"));
-  EXPECT_FALSE(s.failed() || part.failed());
+  EXPECT_EQ(TestFixture::plainOf(part), TestFixture::plain("abcdefghbc"));
+  // From the units inside a wide string into storage of its own.
+  typename TestFixture::tContainer inside = TestFixture::make("abcd");
+  ASSERT_TRUE(inside.append(inside.data(), inside.size()));
+  EXPECT_EQ(TestFixture::plainOf(inside), TestFixture::plain("abcdabcd"));
+  EXPECT_FALSE(s.failed() || part.failed() || inside.failed());
 }
 
 TYPED_TEST(StringTest, AssignmentToItselfKeepsContentAndFlag) {
   typename TestFixture::tContainer s = TestFixture::flagged();
   const auto& itself = s;  // assignment to itself is under test
   s = itself;
-  EXPECT_EQ(TestFixture::plainOf(s), TestFixture::plain("abcd"));
+  EXPECT_EQ(TestFixture::plainOf(s), TestFixture::plain("abcdefg"));
   EXPECT_TRUE(s.failed());
 }
 
@@ -354,7 +360,7 @@ TYPED_TEST(StringTest, FailureFlagFollowsCopiesAndStaysSet) {
   const tContainer copyOfFlagged(flagged);
   EXPECT_EQ(copyOfClean.failureFlag(), 0);
   EXPECT_EQ(copyOfFlagged.failureFlag(), 1);
-  EXPECT_EQ(TestFixture::plainOf(copyOfFlagged), TestFixture::plain("abcd"));
+  EXPECT_EQ(TestFixture::plainOf(copyOfFlagged), TestFixture::plain("abcdefg"));
   tContainer copy(flagged);
   const tContainer moved(std::move(copy));
   EXPECT_EQ(moved.failureFlag(), 1);
@@ -362,7 +368,7 @@ TYPED_TEST(StringTest, FailureFlagFollowsCopiesAndStaysSet) {
   tContainer cleanTarget;
   cleanTarget = flagged;
   EXPECT_EQ(cleanTarget.failureFlag(), 0);
-  EXPECT_EQ(TestFixture::plainOf(cleanTarget), TestFixture::plain("abcd"));
+  EXPECT_EQ(TestFixture::plainOf(cleanTarget), TestFixture::plain("abcdefg"));
   tContainer flaggedTarget = flagged;
   flaggedTarget = clean;
   EXPECT_EQ(TestFixture::plainOf(flaggedTarget), TestFixture::plain("xy"));
@@ -384,16 +390,16 @@ TYPED_TEST(StringTest, RefusedStorageLeavesAValidStringAndSetsTheFlag) {
     bool (*operation)(tContainer& s, const tContainer& source);
   };
   const tCase cases[] = {
-      {"append", "abcd",
+      {"append", "abcdefg",
        [](tContainer& s, const tContainer& from) { return s.append(from.data(), from.size()); }},
-      {"reserve", "abcd", [](tContainer& s, const tContainer&) { return s.reserve(5); }},
-      {"resize", "abcd", [](tContainer& s, const tContainer&) { return s.resize(5); }},
+      {"reserve", "abcdefg", [](tContainer& s, const tContainer&) { return s.reserve(8); }},
+      {"resize", "abcdefg", [](tContainer& s, const tContainer&) { return s.resize(8); }},
       {"assign", "",
        [](tContainer& s, const tContainer& from) { return s.assign(from.data(), from.size()); }},
   };
   for (const tCase& c : cases) {
     SCOPED_TRACE(c.name);
-    tContainer s = TestFixture::make("abcd");
+    tContainer s = TestFixture::make("abcdefg");
     qelTestFailAllocation(1, false);
     EXPECT_FALSE(c.operation(s, source));
     EXPECT_TRUE(qelTestInjectedFailureReached());
@@ -409,6 +415,46 @@ TYPED_TEST(StringTest, RefusedStorageLeavesAValidStringAndSetsTheFlag) {
   qelTestStopFailingAllocations();
   EXPECT_TRUE(copy.failed());
   EXPECT_EQ(TestFixture::plainOf(copy), TestFixture::plain(""));
+}
+
+// Up to seven units a wide string holds inside itself: with every allocation refused, each way of
+// giving one its units keeps them and sets no flag, and moving it copies them. The eighth unit
+// asks for storage.
+TEST(WideStringInsideTest, SevenUnitsNeedNoStorage) {
+  const tWideString seven = zudirodTest::wide(u"seven u");
+  const tWideString eight = zudirodTest::wide(u"eight un");
+  struct tCase {
+    const char* name;
+    const tWideString& source;
+    bool needsStorage;
+  };
+  const tCase cases[] = {{"seven units", seven, false}, {"eight units", eight, true}};
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::u16string units = zudirodTest::plain(c.source);
+    const i32 live = qelTestLiveAllocations();
+    qelTestFailAllocation(1, true);
+    tWideString copy(c.source);
+    tWideString assigned;
+    assigned = c.source;
+    tWideString appended;
+    appended.append(c.source.data(), c.source.size());
+    tWideString moved(std::move(copy));
+    qelTestStopFailingAllocations();
+    EXPECT_EQ(qelTestInjectedFailureReached(), c.needsStorage);
+    for (const tWideString* s : {&assigned, &appended, &moved}) {
+      EXPECT_EQ(s->failed(), c.needsStorage);
+      EXPECT_EQ(zudirodTest::plain(*s), c.needsStorage ? u"" : units);
+    }
+    EXPECT_EQ(qelTestLiveAllocations(), live);
+  }
+  // A moved string that held storage of its own hands it over and is left empty.
+  tWideString heldStorage(eight);
+  const tWideString took(std::move(heldStorage));
+  EXPECT_EQ(zudirodTest::plain(took), u"eight un");
+  EXPECT_EQ(zudirodTest::plain(heldStorage), u"");  // NOLINT(bugprone-use-after-move)
+  EXPECT_TRUE(heldStorage.append(seven.data(), seven.size()));
+  EXPECT_EQ(zudirodTest::plain(heldStorage), u"seven u");
 }
 
 TEST(StringLimitTest, NarrowStringBeyondItsLimitSetsTheFlag) {

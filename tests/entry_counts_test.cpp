@@ -59,8 +59,9 @@ const char* nameOf(tType type) {
 }
 
 // The text of every wide-string entry, made before any test so that its own allocation stays
-// out of the counts.
-const tWideString kText = wide(u"range a");
+// out of the counts. It is longer than the seven units a wide string keeps inside itself, so
+// that its units take storage (a shorter text costs what a number costs).
+const tWideString kText = wide(u"range of a");
 
 void setOne(tDescription& description, i32 id, tType type) {
   switch (type) {
@@ -369,25 +370,27 @@ TEST_F(EntryCountsTest, EmptyContainersCostNoCall) {
   EXPECT_EQ(counts, (tEntryCounts{0, 2, 0, 2, 1, 0}));
 }
 
-// convertToWideString widens its text straight into the string it returns: one allocation, and
-// nothing else of the outside libraries on success.
+// convertToWideString widens its text straight into the string it returns: one allocation, none
+// for a text of up to the seven units a wide string keeps inside itself, and nothing else of the
+// outside libraries on success.
 template <class T>
-void expectOneAllocation(T value) {
+void expectAllocations(T value, i32 allocations) {
   nHALVEK100::tStatus2 status;
   std::optional<tWideString> text;
   const tEntryCounts counts =
       entryCountsOf([&] { text.emplace(nVELDRA100::convertToWideString(value, status)); });
   EXPECT_EQ(status.getCode(), 0);
   EXPECT_FALSE(text->empty());
-  EXPECT_EQ(counts, (tEntryCounts{0, 1, 0, 1, 1, 0}));
+  EXPECT_EQ(counts, (tEntryCounts{0, allocations, 0, allocations, allocations, 0}));
 }
 
-TEST_F(EntryCountsTest, ConvertToWideStringMakesOneAllocation) {
-  expectOneAllocation(static_cast<i32>(-5));
-  expectOneAllocation(static_cast<u32>(4000000000u));
-  expectOneAllocation(u64(0xFFFFFFFF, 0xFFFFFFFF));
-  expectOneAllocation(1.5);
-  expectOneAllocation(-2.5e-300);
+TEST_F(EntryCountsTest, ConvertToWideStringMakesOneAllocationAtMost) {
+  expectAllocations(static_cast<i32>(-5), 0);
+  expectAllocations(static_cast<i32>(-2147483647), 1);
+  expectAllocations(static_cast<u32>(4000000000u), 1);
+  expectAllocations(u64(0xFFFFFFFF, 0xFFFFFFFF), 1);
+  expectAllocations(1.5, 1);
+  expectAllocations(-2.5e-300, 1);
 }
 
 }  // namespace

@@ -254,13 +254,15 @@ TEST_F(GenericDescriptionTest, FlaggedArgumentMakesDescriptionInvalid) {
 }
 
 // A representative run of recording calls; arguments are built before any failure is armed.
+// Its strings are longer than the seven units a wide string keeps inside itself, so that every
+// copy and conversion of them takes storage that can fail.
 struct tRecordingRun {
   tI32Vector i32s = vectorOf<i32>({2, 3});
   tU32Vector u32s = vectorOf<u32>({7});
-  tWideString text = wide(u"a\tb");
-  tWideStringVector texts = wideVector({u"c", u"dd"});
-  tNarrowString narrowText = narrow("e");
-  tNarrowStringVector narrowTexts = narrowVector({"f", "gg"});
+  tWideString text = wide(u"a\tb and more");
+  tWideStringVector texts = wideVector({u"c of the list", u"dd of the list"});
+  tNarrowString narrowText = narrow("e to be widened");
+  tNarrowStringVector narrowTexts = narrowVector({"f to be widened", "gg to be widened"});
 
   void operator()(tGenericStatusDescription& d) const {
     d.set(usage(1), 1);

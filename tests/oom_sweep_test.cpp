@@ -121,13 +121,13 @@ void fill(tConflicting& d) {
   d.set(7, u32{2});
   d.set(8, u64(3, 4));
   d.set(9, 2.5);
-  d.set(10, wide(u"w\u00e9rt"));
+  d.set(10, wide(u"w\u00e9rt of ten"));
 }
 
 // Other content, for operations that replace what a description holds.
 void fillOther(tGeneric& d) {
   d.set(usage(40), vectorOf<i32>({9, 8, 7}));
-  d.set(usage(41), wide(u"older"));
+  d.set(usage(41), wide(u"older text"));
 }
 void fillOther(tWithF64& d) {
   d.set(usage(42), 0.25);
@@ -157,16 +157,18 @@ i32 codeOf(const tVariantAttributeData<T>&) {
 
 // ---- Recording forms ----
 
-// The arguments of the recording forms, built before the operation runs.
+// The arguments of the recording forms, built before the operation runs. Every wide string, and
+// every 8-bit one that becomes a wide string, is longer than the seven units a wide string keeps
+// inside itself, so that each takes storage that can fail.
 struct tArguments {
   tI32Vector i32s = vectorOf<i32>({1, -2, 3});
   tU32Vector u32s = vectorOf<u32>({4, 5});
   tU64Vector u64s = vectorOf({u64(6, 7), u64(8, 9)});
   tGUIDVector guids = vectorOf({kGuidA, kGuidB});
-  tWideString text = wide(u"a\tb\nc");
-  tWideStringVector texts = wideVector({u"x\ty", u"", u"z"});
+  tWideString text = wide(u"a\tb\nc and more");
+  tWideStringVector texts = wideVector({u"x\ty and more", u"", u"z of the vector"});
   tNarrowString narrowText = narrow("narrow\ttext");
-  tNarrowStringVector narrowTexts = narrowVector({"p", "q\nr"});
+  tNarrowStringVector narrowTexts = narrowVector({"p of the vector", "q\nr of the vector"});
   tF64Vector f64s = vectorOf<f64>({1.5, -0.0});
 };
 
@@ -425,7 +427,7 @@ tSweepRow readObjectRow(std::string name, u32 allocations, tCodes codes) {
 template <class tDescription>
 void fillInvalidSource(tWhole<tDescription>& s) {
   fill(s.source);
-  const tWideString lost = wide(u"lost");
+  const tWideString lost = wide(u"lost on its way");
   qelTestFailAllocation(1, false);
   if constexpr (std::is_same<tDescription, tConflicting>::value) {
     s.source.set(11, u32{5});
@@ -932,7 +934,7 @@ std::vector<tSweepRow> sweepTable() {
       // A value whose storage fails is read and dropped with the rest of its vector, so the reader
       // stays in step: the read succeeds, and the description reports -50352.
       readExternalRow<tGeneric>("generic readExternal", 17, gives(0), kStatusContainerFailure),
-      writeExternalRow<tGeneric>("generic writeExternal into the byte stream", 4,
+      writeExternalRow<tGeneric>("generic writeExternal into the byte stream", 5,
                                  gives(nKAPLO100::kStatusNoStorage)),
       // The object first; then, as readExternal, the description handed out reports -50352.
       readObjectRow<tGeneric>("generic readObject", 18,
@@ -973,7 +975,7 @@ std::vector<tSweepRow> sweepTable() {
       conflictingSetRow<u64>("conflicting set(ID, u64)", 2, valueThenStorage, u64(3, 4), nothing),
       conflictingSetRow<f64>("conflicting set(ID, f64)", 2, valueThenStorage, -0.5, nothing),
       conflictingSetRow<tWideString>("conflicting set(ID, wide string)", 3, valueThenStorage,
-                                     wide(u"text"), nothing),
+                                     wide(u"text of the set"), nothing),
       conflictingSetRow<i32>("conflicting set(ID, i32) onto held entries", 1,
                              gives(kQelStatusOutOfMemory), -3, fill),
       conflictingSetRow<u32>("conflicting set(ID, u32) onto held entries", 1,
@@ -983,7 +985,7 @@ std::vector<tSweepRow> sweepTable() {
       conflictingSetRow<f64>("conflicting set(ID, f64) onto held entries", 1,
                              gives(kQelStatusOutOfMemory), -0.5, fill),
       conflictingSetRow<tWideString>("conflicting set(ID, wide string) onto held entries", 2,
-                                     valueThenStorage, wide(u"text"), fill),
+                                     valueThenStorage, wide(u"text of the set"), fill),
       // The copy's list takes its room for every entry first (-50352), then each value's copy
       // (the allocator's code) and the string's storage (-50352) follow; after a value fails,
       // the later ones are copied as absent. A clone's own object comes before all of it.
@@ -1058,7 +1060,7 @@ std::vector<tSweepRow> sweepTable() {
                 addDevicesWarned, lookUpByGuid),
       getGuidRow(1, gives(kQelStatusOutOfMemory)),
       setGuidRow(1, gives(kQelStatusOutOfMemory)),
-      conversionRow<i32>("convertToWideString(i32)", 1, storage, -5, u"-5"),
+      conversionRow<i32>("convertToWideString(i32)", 1, storage, -2147483647, u"-2147483647"),
       conversionRow<u32>("convertToWideString(u32)", 1, storage, 0xFFFFFFFF, u"4294967295"),
       conversionRow<u64>("convertToWideString(u64)", 1, storage, u64(0xFFFFFFFF, 0xFFFFFFFF),
                          u"18446744073709551615"),

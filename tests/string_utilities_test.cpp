@@ -179,7 +179,7 @@ TEST(ConvertToWideString, RunsWhateverTheStatusHolds) {
   tStatus2 warned;
   warned.setCode(5, "other", "elsewhere", 1);
   qelTestFailAllocation(1, false);
-  convertToWideString(7u, warned);
+  convertToWideString(4000000000u, warned);
   qelTestStopFailingAllocations();
   EXPECT_EQ(warned.getCode(), kStatusContainerFailure);
 }

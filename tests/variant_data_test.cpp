@@ -351,7 +351,7 @@ TEST_F(VariantTest, U64ReachesTheWriterLowWordThenHighWord) {
 
 TEST_F(VariantTest, WideStringWithoutStorageIsReportedWhenRead) {
   tVariantAttributeData<tWideString> value;
-  tScriptedReader reader({tStreamCall::i32(4), tStreamCall::wide(u"lost")});
+  tScriptedReader reader({tStreamCall::i32(4), tStreamCall::wide(u"lost on its way")});
   i32 status = 0;
   qelTestFailAllocation(1, true);
   value.readExternal(reader, status);

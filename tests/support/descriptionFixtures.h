@@ -91,12 +91,13 @@ inline nVELDRA100::tNarrowStringVector narrowVector(std::initializer_list<std::s
   return v;
 }
 
-// A container whose first allocation failed: empty, with its failure flag set.
+// A container whose first allocation failed: empty, with its failure flag set. It asks for room
+// for more than a wide string keeps inside itself, so that a string asks for storage too.
 template <class tContainer>
 tContainer failedContainer() {
   tContainer container;
   qelTestFailAllocation(1, false);
-  container.push_back(typename tContainer::value_type());
+  container.reserve(16);
   qelTestStopFailingAllocations();
   EXPECT_TRUE(container.failed());
   return container;
@@ -123,12 +124,12 @@ inline void fillRich(tGenericStatusDescription& d) {
   d.set(usage(5), u64(0x1122334455667788ull));
   d.set(usage(6), kGuidA);
   d.set(usage(7), vectorOf({kGuidB, kGuidA}));
-  d.set(usage(8), wide(u"h\u00e9llo \u4e16"));
-  d.set(usage(9), wideVector({u"", u"x"}));
+  d.set(usage(8), wide(u"h\u00e9llo w\u00f6rld \u4e16"));
+  d.set(usage(9), wideVector({u"", u"x of the vector"}));
   d.setWithAttributeID(usage(10), 1150);
   d.setWithEnumAttrValue(usage(11), 1250, vectorOf<i32>({1, 2}));
   d.setAttributeAndCorrespondingValue(1350, u64(0xFFFFFFFF00000001ull));
-  d.setAttributeAndCorrespondingValue(1450, wide(u"v"));
+  d.setAttributeAndCorrespondingValue(1450, wide(u"value of 1450"));
   d.set(usage(-1), vectorOf<u32>({0, 1}));
 }
 
