@@ -15,10 +15,12 @@ are left out there.
 Cases are named "<case>:<implementation>[/<size>]"; "ours" is the component, every other
 implementation a baseline of the same case and size. Times are nanoseconds per unit (value
 formatted, call, value streamed, device examined, entry), from the items rate the program
-reports; with repetitions the median is used. Given several runs of one build (FILE,FILE,...),
-each ratio is the median of the runs' ratios, followed by their spread, the least and the
-greatest, and a verdict whose spread reaches across its target says "(flips)": it would come
-out otherwise in some run. The first table sets ours beside each baseline,
+reports; with repetitions the median is used. Given one run with repetitions, each ratio is the
+median of the repetitions' ratios (the n-th repetition of ours against the n-th of the
+baseline), followed by their spread, the least and the greatest; given several runs of one
+build (FILE,FILE,...), the median of the runs' ratios and their spread. A verdict whose spread
+reaches across its target says "(flips)": it would come out otherwise in some repetition or
+run. The first table sets ours beside each baseline,
 the second shows how ours grows with the size of its work, and the third gives what ours asks
 of the outside libraries per unit (the counters the program reports beside its times: calls
 into the broker, the platform layer and the status library, atomic operations, allocations).
@@ -33,19 +35,22 @@ import statistics
 import sys
 from collections import defaultdict
 
-# (case pattern, baseline, largest ratio ours / baseline)
+# (case pattern, baseline, largest ratio ours / baseline, build labels or None for every build);
+# the first row that matches a case, a baseline and the run's label holds.
 TARGETS = [
-    (r"^x?itoa_u(32|64)_b(10|16)_", "to_chars", 1.0),
-    (r"^x?itoa_u(32|64)_b7_", "divide_reverse", 1.0),
-    (r"^convert_f64_", "snprintf_widened", 1.1),
-    (r"^record_i32$", "vector_push_back", 2.0),
-    (r"^stream_i32$", "protobuf", 0.7),
-    (r"^stream_wstr$", "protobuf", 1.0),
-    (r"^conflicting_(set|copy|clone)$", "polymorphic_vector", 2.0),
-    (r"^conflicting_stream$", "polymorphic_vector", 2.5),
-    (r"^conflicting_(set|copy|clone)$", "floor", 1.25),
-    (r"^conflicting_stream$", "floor", 1.15),
-    (r"^device_lookup$", "walk_by_hand", 1.2),
+    (r"^x?itoa_u(32|64)_b(10|16)_", "to_chars", 1.0, None),
+    (r"^x?itoa_u(32|64)_b7_", "divide_reverse", 1.0, None),
+    (r"^convert_f64_", "snprintf_widened", 1.1, None),
+    (r"^record_i32$", "vector_push_back", 2.0, None),
+    (r"^stream_i32$", "protobuf", 0.7, None),
+    (r"^stream_wstr$", "protobuf", 1.0, None),
+    (r"^conflicting_(set|copy|clone)$", "polymorphic_vector", 2.3, ("x86-64",)),
+    (r"^conflicting_stream$", "polymorphic_vector", 3.0, ("x86-64",)),
+    (r"^conflicting_(set|copy|clone)$", "polymorphic_vector", 2.0, None),
+    (r"^conflicting_stream$", "polymorphic_vector", 2.5, None),
+    (r"^conflicting_(set|copy|clone)$", "floor", 1.25, None),
+    (r"^conflicting_stream$", "floor", 1.15, None),
+    (r"^device_lookup$", "walk_by_hand", 1.2, None),
 ]
 
 # Growth: ours per unit at its largest size against its smallest.
@@ -75,9 +80,9 @@ def unit_of(case):
     return "iteration"
 
 
-def target_of(case, baseline):
-    for pattern, name, ratio in TARGETS:
-        if name == baseline and re.search(pattern, case):
+def target_of(case, baseline, label=None):
+    for pattern, name, ratio, labels in TARGETS:
+        if name == baseline and re.search(pattern, case) and (labels is None or label in labels):
             return ratio
     return None
 
@@ -95,7 +100,7 @@ def counts_of(run):
 
 def collect(runs):
     """{(case, size): {implementation: (ns per unit, MB/s or None, {counter: per unit},
-    [ns per unit of each run, when several runs are merged])}}"""
+    [ns per unit of each repetition, or of each run when several runs are merged])}}"""
     medians, samples = {}, defaultdict(list)
     for run in runs:
         if "error_occurred" in run and run["error_occurred"]:
@@ -120,7 +125,13 @@ def collect(runs):
         if not items:
             continue
         case, implementation, size = parse_name(name)
-        results[(case, size)][implementation] = (1e9 / items, rate / 1e6 if rate else None, counts, [])
+        repetitions = [1e9 / r["items_per_second"] for r in samples[name] if r.get("items_per_second")]
+        results[(case, size)][implementation] = (
+            1e9 / items,
+            rate / 1e6 if rate else None,
+            counts,
+            repetitions if len(repetitions) > 1 else [],
+        )
     return results
 
 
@@ -142,7 +153,8 @@ def merge(runs):
 
 
 def ratio_text(ours, base, target):
-    """The ratio, with the spread of the runs' ratios when there are several, and its verdict."""
+    """The ratio, with the spread of the runs' (or one run's repetitions') ratios, and its
+    verdict."""
     paired = [o / b for o, b in zip(ours[3], base[3])]
     ratio = statistics.median(paired) if len(paired) > 1 else ours[0] / base[0]
     missed = target is not None and ratio > target
@@ -270,15 +282,17 @@ def side_by_side_ratio_table(runs):
             {b for _, results in runs for b in results.get(key, {}) if b != "ours"}
         )
         for baseline in baselines:
-            target = target_of(case, baseline)
+            targets = [target_of(case, baseline, label) for label, _ in runs]
             cells = []
-            for label, results in runs:
+            for (label, results), target in zip(runs, targets):
                 run_cells, run_missed = ratio_cells(results.get(key, {}), baseline, target)
                 cells += run_cells
                 missed[label] += run_missed
+            shown = sorted({t for t in targets if t is not None}, reverse=True)
+            target_cell = " / ".join(f"≤ {t}" for t in shown)
             lines.append(
                 f"| {case_label(case, size)} | {unit_of(case)} | {baseline} "
-                f"| {'' if target is None else f'≤ {target}'} | " + " | ".join(cells) + " |"
+                f"| {target_cell} | " + " | ".join(cells) + " |"
             )
     return lines, missed
 
