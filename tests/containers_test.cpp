@@ -339,6 +339,26 @@ TYPED_TEST(StringTest, GrowthCopiesUnitsOfTheStringBeforeReleasingThem) {
   EXPECT_FALSE(s.failed() || part.failed() || inside.failed());
 }
 
+// Units a resize adds are zero, also where shorter content held others before: inside a wide
+// string, in storage of its own, and when growing into new storage.
+TYPED_TEST(StringTest, ResizeZeroesTheUnitsItAdds) {
+  struct tCase {
+    const char* text;
+    u32 shorter;
+    u32 longer;
+  };
+  const tCase cases[] = {{"abcdefg", 2, 6}, {"abcdefghijk", 3, 10}, {"abcdefghijk", 4, 20}};
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    typename TestFixture::tContainer s = TestFixture::make(c.text);
+    ASSERT_TRUE(s.resize(c.shorter));
+    ASSERT_TRUE(s.resize(c.longer));
+    typename TestFixture::tPlain expected = TestFixture::plain(c.text).substr(0, c.shorter);
+    expected.resize(c.longer, 0);
+    EXPECT_EQ(TestFixture::plainOf(s), expected);
+  }
+}
+
 TYPED_TEST(StringTest, AssignmentToItselfKeepsContentAndFlag) {
   typename TestFixture::tContainer s = TestFixture::flagged();
   const auto& itself = s;  // assignment to itself is under test
