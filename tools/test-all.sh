@@ -48,9 +48,11 @@ tools/install-build-tools.sh "${tool_sets[@]}"
 declare -A leg_result leg_detail leg_seconds leg_note
 
 # Runs one step of a leg, echoing it first; its output goes to the terminal and the leg's log.
+# No step reads standard input: the test programs get /dev/null, not whatever test-all.sh was
+# given, so that tools/checks/wine-run.sh does not take them for programs fed on standard input.
 step() {
   echo "+ $*" | tee -a "$log"
-  "$@" 2>&1 | tee -a "$log"
+  "$@" </dev/null 2>&1 | tee -a "$log"
 }
 
 # Appends a part to the leg's summary line.

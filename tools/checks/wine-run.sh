@@ -12,18 +12,22 @@
 # and appended to the file WINE_RUN_LOG names, if any; a run that passes only after a restart is
 # logged there as such too.
 #
-# Only such a line of Wine's own, or Wine's own process killed by a signal (it now and then
-# segfaults as it tears down after a program has finished), starts a program again; an exit
-# status alone never does. Wine passes on the program's status, and any status, above 128 too,
-# can be the program's own: ExitProcess takes any number, and Wine exits with the low byte of an
-# unhandled exception's code (148 for an integer divide by zero, 253 for a stack overflow). So
-# the wrapper reads how Wine's process ended from its wait status, not from the number a shell
-# makes of it. A fault of the program itself is never started again either: Wine catches it and
-# reports it with an "Unhandled ..." or "Assertion failed" line ("..., starting debugger..."), and
-# that report decides, whatever else happened.
+# Only such a line of Wine's own, or Wine's own process killed by a signal it raises on itself
+# (SIGSEGV, SIGBUS, SIGABRT, SIGILL, SIGFPE, SIGTRAP: it now and then segfaults as it tears down
+# after a program has finished), starts a program again. A signal sent from outside (SIGTERM or
+# SIGKILL from a timeout or the OOM killer, SIGINT, SIGHUP, SIGPIPE) ends the run as it is: the
+# program was stopped, Wine did not fail. An exit status alone never starts it again either.
+# Wine passes on the program's status, and any status, above 128 too, can be the program's own:
+# ExitProcess takes any number, and Wine exits with the low byte of an unhandled exception's code
+# (148 for an integer divide by zero, 253 for a stack overflow). So the wrapper reads how Wine's
+# process ended from its wait status, not from the number a shell makes of it. A fault of the
+# program itself is never started again either: Wine catches it and reports it with an
+# "Unhandled ..." or "Assertion failed" line ("..., starting debugger..."), and that report
+# decides, whatever else happened.
 #
-# Standard input is replayed on each attempt when it is a regular file; otherwise the program
-# gets it as it stands.
+# A program fed on standard input (a pipe, a file, a socket: anything but a terminal or a
+# character device such as /dev/null) is never started again, since what the first attempt read
+# cannot be given to a second one as it was.
 set -u
 
 readonly attempts=3
@@ -49,28 +53,29 @@ readonly run_and_tell='my $file = shift @ARGV; my $r = system { $ARGV[0] } @ARGV
   my $signal = $r == -1 ? 0 : $r & 127;
   open(my $f, ">", $file) or die; print $f $signal; close $f;
   exit($r == -1 ? 127 : $signal ? 128 + $signal : $r >> 8);'
-run_once() {
-  if [[ -f /proc/self/fd/0 ]]; then
-    perl -e "$run_and_tell" "$ended" "$wine" "$@" </proc/self/fd/0 >"$out" 2>"$err"
-  else
-    perl -e "$run_and_tell" "$ended" "$wine" "$@" >"$out" 2>"$err"
-  fi
-}
+run_once() { perl -e "$run_and_tell" "$ended" "$wine" "$@" >"$out" 2>"$err"; }
 
-# Why Wine itself failed, if it did: one of its lines, or the signal that killed its process.
+# Whether the program reads a standard input that was fed to it, which a restart cannot replay.
+fed_on_standard_input() { [[ -e /dev/stdin && ! -c /dev/stdin ]]; }
+
+# Why Wine itself failed, if it did: one of its lines, or a signal its process raised on itself
+# (SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV). A process killed from outside did not
+# fail, whatever Wine printed as it went.
 wine_failed() {
-  failure=$(wine_failure_line) && return 0
   local signal
   signal=$(cat "$ended")
-  ((signal != 0)) || return 1
-  failure="Wine's process killed by signal $signal"
+  case $signal in
+    0) failure=$(wine_failure_line) ;;
+    4 | 5 | 6 | 7 | 8 | 11) failure="Wine's process killed by signal $signal" ;;
+    *) return 1 ;;
+  esac
 }
 
 for ((attempt = 1; ; ++attempt)); do
   run_once "$@"
   status=$?
   # Wine's own line or its process's death decides, never the status alone.
-  if ((status == 0)) || program_faulted || ! wine_failed; then break; fi
+  if ((status == 0)) || fed_on_standard_input || program_faulted || ! wine_failed; then break; fi
   ((attempt < attempts)) || break
   report="wine-run: ${1##*/}: Wine failed ($failure); starting it again ($((attempt + 1)) of $attempts)"
   # Whether the program had finished shows in the last line it printed.
