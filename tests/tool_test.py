@@ -16,6 +16,7 @@ import concurrent.futures
 import errno
 import fcntl
 import json
+import math
 import os
 import re
 import resource
@@ -94,9 +95,10 @@ EXPECTED_VECTORS = {
 
 SUCCESS_STATUS = {"code": 0, "codeMeaning": "success", "codeName": "success", "hasOrigin": 0}
 
-# The dump's output is at most this many times the stream's size, plus MAX_FIXED_OUTPUT bytes
-# (tests/fuzz/fuzz_dump.cpp asserts the same).
-MAX_GROWTH = 256
+# The dump's output is at most this many times the stream's size, plus MAX_FIXED_OUTPUT bytes, per
+# form: the longest output of the construct that gives most per byte, over its bytes (docs/tool.md
+# derives them; tests/fuzz/fuzz_dump.cpp asserts the same).
+MAX_GROWTH = {"text": 114 / 7, "offsets": 458 / 15, "json": 368 / 7}
 MAX_FIXED_OUTPUT = 4096
 
 # The device every write to fails with ENOSPC, on host.
@@ -105,17 +107,21 @@ FULL_DEVICE = "/dev/full"
 
 def run(arguments, stdin=None, cwd=None):
     """Runs the tool. Input and output go through files, not pipes: processes that Wine starts
-    in the background inherit the tool's output and would hold a pipe open after the tool ends,
-    and the emulator's wrapper replays an input file when it has to start the tool again."""
+    in the background inherit the tool's output and would hold a pipe open after the tool ends.
+    Without `stdin` the tool reads /dev/null, so that the emulator's wrapper may start it again
+    should Wine fail; one fed an input is never started again."""
     command = ([ARGS.emulator] if ARGS.emulator else []) + [ARGS.tool] + arguments
     environment = dict(os.environ)
     environment.setdefault("WINEDEBUG", "-all")
+    # Wine makes the arguments UTF-16 by the locale's encoding.
+    environment["LC_ALL"] = "C.UTF-8"
     with tempfile.TemporaryFile() as stdin_file, tempfile.TemporaryFile() as stdout, \
             tempfile.TemporaryFile() as stderr:
         stdin_file.write(stdin or b"")
         stdin_file.seek(0)
-        result = subprocess.run(command, stdin=stdin_file, cwd=cwd, env=environment,
-                                stdout=stdout, stderr=stderr, timeout=120)
+        result = subprocess.run(command, stdin=subprocess.DEVNULL if stdin is None else stdin_file,
+                                cwd=cwd, env=environment, stdout=stdout, stderr=stderr,
+                                timeout=120)
         stdout.seek(0)
         stderr.seek(0)
         return subprocess.CompletedProcess(command, result.returncode, stdout.read(),
@@ -199,12 +205,11 @@ def tool_path(path):
     return "Z:" + path.replace("/", "\\") if ARGS.emulator else path
 
 
-def nested_stream(innermost_body):
+def nested_stream_around(innermost):
     """Objects nested as deep as the broker allows (32): conflicting-attributes descriptions,
     each the value object of the one entry of the next (the dump takes an object of any class
-    there), around an object of another class whose body is `innermost_body`, raw values and
-    objects one level deeper still."""
-    stream = encode_object(b"other::tDeepest", innermost_body)
+    there), around the object `innermost`, whose own objects are one level deeper still."""
+    stream = innermost
     for level in range(30):
         stream = encode_object(CONFLICTING.encode(),
                                u32(1) + i32(level) + u32(1) + stream + i32(0) + u32(0))
@@ -472,13 +477,19 @@ class ToolTest(unittest.TestCase):
                          "\n==> standard input <==\n" + single_text["device.bin"] +
                          "\n==> device.bin <==\n" + single_text["device.bin"])
 
+        # In JSON every input stands in the one document, a failed one with its error.
         result = run(["dump", "--json"] + inputs, stdin=device, cwd=d)
         self.assertEqual(result.returncode, 3, text(result.stderr))
+        self.assertEqual(text(result.stderr).splitlines(), messages)
         streams = json.loads(result.stdout)["inputs"]
-        self.assertEqual([stream.pop("input") for stream in streams],
-                         ["demo.bin", "-", "device.bin"])
-        self.assertEqual(streams, [single_json["demo.bin"], single_json["device.bin"],
-                                   single_json["device.bin"]])
+        self.assertEqual([stream.pop("input") for stream in streams], inputs)
+        missing, cut = streams[1].pop("error"), streams[3].pop("error")
+        self.assertEqual(missing["kind"], "unreadable")
+        self.assertRegex(missing["message"], r"^cannot read missing\.bin: \S")
+        self.assertEqual((cut["kind"], cut["offset"]), ("corrupt", 71))
+        self.assertIn(cut["message"], messages[1])
+        self.assertEqual(streams, [single_json["demo.bin"], {}, single_json["device.bin"],
+                                   {"size": 100}, single_json["device.bin"]])
 
     def test_double_dash_ends_the_options(self):
         d = self.directory.name
@@ -575,7 +586,10 @@ class ToolTest(unittest.TestCase):
             found = re.fullmatch(r"( {0,9}\d+| {10})  ( *)(.*)", line)
             self.assertTrue(found, line)
             offset, shown = found.group(1).strip(), found.group(3)
-            self.assertTrue(offset, line)
+            if not offset:
+                # What the dump concludes rather than reads has no offset.
+                self.assertRegex(shown, r"^(consistent|inconsistent|missing|notCarried): ", line)
+                continue
             at = int(offset)
             thing = re.fullmatch(r"(?:\[\d+\]|\w+:) object (\S+) \(offset (\d+), \d+ bytes\)", shown)
             if thing:
@@ -627,7 +641,11 @@ class ToolTest(unittest.TestCase):
             # What decodes before the failure is shown, each line at an offset before it.
             self.assertGreater(why, 5, length)
             for line in lines[1:why]:
-                self.assertLess(int(line[:10]), failed, line)
+                if line[:10].strip():
+                    self.assertLess(int(line[:10]), failed, line)
+                else:
+                    self.assertRegex(line[12:].strip(), r"^(consistent|inconsistent|missing|notCarried): ",
+                                     line)
             # Then every byte from the failure on, 16 a line, in hexadecimal and as ASCII.
             shown = b""
             for number, line in enumerate(lines[why + 1:]):
@@ -663,27 +681,42 @@ class ToolTest(unittest.TestCase):
                           text(corrupt.stderr))
 
     def test_deepest_nesting_stays_within_the_output_bound(self):
-        # The most output per byte: in JSON empty objects of a one-byte class name, each eight
-        # lines; in text raw scalars, each a line. At the deepest nesting every line would be
-        # indented by the depth.
+        # The most output per byte of each form, at the deepest nesting: in text and JSON empty
+        # objects of a one-byte class name that must be escaped, each a line or eight; in text
+        # with offsets control elements whose values are all missing, each seven lines. Raw
+        # scalars give a line each, less per byte.
+        elements = encode_object(b"nVELDRA100::tGenericStatusDescription",
+                                 u32(0) * 5 + u32(2000) +
+                                 (i32(-(1 << 31)) + i32(9) + u32(0xFFFFFFFF)) * 2000 +
+                                 i32(0) + u32(0))
         cases = [
-            ("empty objects", encode_object(b"x", b"") * 3000, 3000),
-            ("raw scalars", (u32(7) + wide_units([])) * 2000, 4000),
+            ("empty objects", encode_object(b"other::tDeepest", encode_object(b"\x80", b"") * 3000),
+             ("text", "json")),
+            ("raw scalars",
+             encode_object(b"other::tDeepest", (i32(-(1 << 31)) + wide_units([])) * 2000), ()),
+            ("control elements", elements, ("offsets",)),
         ]
-        for name, body, count in cases:
-            stream = nested_stream(body)
-            for arguments in (["dump", "-"], ["dump", "-", "--offsets"], ["dump", "-", "--json"]):
-                result = run(arguments, stdin=stream)
+        for name, innermost, worst in cases:
+            stream = nested_stream_around(innermost)
+            for arguments, bound in (([], "text"), (["--offsets"], "offsets"),
+                                     (["--json"], "json")):
+                result = run(["dump", "-"] + arguments, stdin=stream)
                 self.assertEqual(result.returncode, 0, text(result.stderr))
                 self.assertLessEqual(len(result.stdout),
-                                     MAX_GROWTH * len(stream) + MAX_FIXED_OUTPUT,
+                                     MAX_GROWTH[bound] * len(stream) + MAX_FIXED_OUTPUT,
                                      (name, arguments))
-            value = json.loads(result.stdout)["values"][0]
+                if bound in worst:
+                    # The worst case of its form comes near the bound: within what offsets of 10
+                    # digits and list indices of 9 would add.
+                    self.assertGreater(len(result.stdout), 0.8 * MAX_GROWTH[bound] * len(stream),
+                                       (name, arguments))
+            value = json.loads(run(["dump", "-", "--json"], stdin=stream).stdout)["values"][0]
             for _ in range(30):
                 self.assertEqual(value["class"], CONFLICTING)
                 value = value["fields"]["entries"][0]["value"]
-            self.assertEqual(value["class"], "other::tDeepest")
-            self.assertEqual(len(value["values"]), count, name)
+            self.assertEqual(value["class"], json.loads(run(["dump", "--json", "-"],
+                                                            stdin=innermost).stdout)
+                             ["values"][0]["class"])
 
     def test_every_truncation_is_refused_with_an_offset(self):
         self.assertTrue(self.stream)
@@ -766,14 +799,86 @@ class ToolTest(unittest.TestCase):
         first, unknown, short = fields["controlElements"]
         self.assertEqual(first["values"], [1, 2])
         self.assertNotIn("values", unknown)
-        self.assertIn("owns no values", unknown["dataTypeMeaning"])
-        self.assertEqual((short["dataTypeMeaning"], short["values"], short["missing"]),
-                         ("u64", [], 1))
+        self.assertEqual((unknown["dataTypeMeaning"], unknown["inconsistent"]),
+                         ("unknown", "unknown data type"))
+        self.assertEqual((short["dataTypeMeaning"], short["values"], short["missing"],
+                          short["inconsistent"]), ("u64", [], 1, "values missing"))
         self.assertEqual(fields["unownedI32Values"], [3])
         self.assertEqual(fields["status"], {"code": -50352, "codeMeaning": "error",
                                             "codeName": "kStatusContainerFailure", "hasOrigin": 1,
                                             "component": "zudirod",
                                             "file": "tGenericStatusDescription", "line": 7})
+        self.assertEqual((fields["consistent"], fields["consistentMeaning"],
+                          fields["consistentName"]),
+                         (False, "the component reads it as invalid",
+                          "kStatusInconsistentContent"))
+
+    def test_control_elements_are_marked_as_the_component_reads_them(self):
+        # The i32, u32, u64, GUID and wide-string values are accounted for exactly, the f64 values
+        # not: a plain description carries none of an f64 element's values, one with f64 values
+        # as many as remain. An attribute name must be followed by an element of usage 83 of
+        # another data type. (class, f64 values, i32 values, u32 values, elements, what the dump
+        # shows of each element beyond usage, data type and count, consistent)
+        plain, with_f64 = b"nVELDRA100::tGenericStatusDescription", GENERIC.encode()
+        cases = [
+            (plain, None, [], [], [(1, -1, 5)],
+             [{"inconsistent": "count on data type none"}], False),
+            (plain, None, [], [], [(1, -1, 0)], [{}], True),
+            (plain, None, [], [], [(4, 2, 2)], [{"notCarried": 2}], True),
+            (with_f64, [0.5], [], [], [(4, 2, 3)], [{"values": [0.5], "notCarried": 2}], True),
+            (with_f64, [0.5, 1.5, 2.5], [], [], [(4, 2, 1)], [{"values": [0.5]}], True),
+            (with_f64, [0.5], [], [], [], [], True),
+            (plain, None, [7], [10], [(43, 8, 1), (83, 1, 1)],
+             [{"attributeID": 7, "usageMeaning": "attribute name"},
+              {"values": [10], "usageMeaning": "corresponding value"}], True),
+            (plain, None, [7], [], [(43, 8, 1)],
+             [{"attributeID": 7, "usageMeaning": "attribute name",
+               "inconsistent": "no value element follows"}], False),
+            (plain, None, [7, 8], [], [(43, 8, 1), (83, 8, 1)],
+             [{"attributeID": 7, "usageMeaning": "attribute name",
+               "inconsistent": "no value element follows"},
+              {"attributeID": 8, "inconsistent": "no value element follows"}], False),
+            (plain, None, [7], [10], [(43, 8, 1), (84, 1, 1)],
+             [{"attributeID": 7, "usageMeaning": "attribute name",
+               "inconsistent": "no value element follows"}, {"values": [10]}], False),
+            # Usage 43 and 83 name nothing on elements of other data types.
+            (plain, None, [7], [10], [(43, 0, 1), (83, 1, 1)],
+             [{"values": [7]}, {"values": [10]}], True),
+            (plain, None, [], [], [(1, 5, 0)],
+             [{"dataTypeMeaning": "unknown", "inconsistent": "unknown data type"}], False),
+            (plain, None, [1, 2], [], [(1, 0, 1)], [{"values": [1]}], False),
+        ]
+        for name, f64s, i32s, u32s, elements, shown, consistent in cases:
+            body = b""
+            if f64s is not None:
+                body += u32(len(f64s)) + b"".join(b"\x04" + struct.pack("<d", v) for v in f64s)
+            body += (u32(len(i32s)) + b"".join(map(i32, i32s)) + u32(len(u32s)) +
+                     b"".join(map(u32, u32s)) + u32(0) * 3 + u32(len(elements)) +
+                     b"".join(i32(a) + i32(b) + u32(c) for a, b, c in elements) + i32(0) + u32(0))
+            case = (name, f64s, i32s, u32s, elements)
+            fields = self.dump_json(encode_object(name, body))["values"][0]["fields"]
+            self.assertEqual(fields["consistent"], consistent, case)
+            self.assertEqual("consistentName" in fields, not consistent, case)
+            for element, expected in zip(fields["controlElements"], shown):
+                if element["dataType"] not in (-1, 8, 5) and "notCarried" not in expected:
+                    expected.setdefault("values", [])
+                if element["dataType"] == 2 and f64s is not None:
+                    expected.setdefault("values", [])
+                got = {key: value for key, value in element.items()
+                       if key not in ("usage", "dataType", "count", "dataTypeMeaning")}
+                got.update({"dataTypeMeaning": element["dataTypeMeaning"]}
+                           if "dataTypeMeaning" in expected else {})
+                self.assertEqual(got, expected, case)
+            self.assertEqual(len(fields["controlElements"]), len(shown), case)
+            if f64s is not None and len(f64s) > 1 and elements:
+                self.assertEqual(fields["unownedF64Values"], f64s[1:], case)
+        # The text says the same, on the element's line and at the end of the description.
+        output = text(run(["dump", "-"], stdin=encode_object(plain, u32(0) * 5 + u32(1) + i32(1) +
+                                                           i32(-1) + u32(5) + i32(0) + u32(0))).stdout)
+        self.assertIn("[0] usage: 1, dataType: -1 (none), count: 5, inconsistent: count on data "
+                      "type none\n", output)
+        self.assertIn("\n  consistent: no (the component reads it as invalid: "
+                      "kStatusInconsistentContent)\n", output)
 
     def test_unknown_classes_show_their_raw_values(self):
         inner = encode_object(b"other::tInner", b"\x04" + struct.pack("<d", float("inf")))
@@ -792,6 +897,54 @@ class ToolTest(unittest.TestCase):
         for _ in range(32):
             nested = encode_object(b"deep", nested)
         self.assertEqual(len(self.dump_json(nested)["values"]), 1)
+
+    def test_doubles_read_back_as_doubles(self):
+        # Every double is a JSON number with a fraction or an exponent, so that readers that keep
+        # integers apart do not read -0.0 as the integer 0; the values that have no number are
+        # spelt the same in the text and in JSON.
+        values = [-0.0, 5.0, 0.1, 1e300, float("inf"), float("-inf"), float("nan")]
+        stream = encode_object(b"other", b"".join(b"\x04" + struct.pack("<d", v) for v in values))
+        output = text(run(["dump", "-", "--json"], stdin=stream).stdout)
+        self.assertEqual(re.findall(r'"value": (\S+)\n', output),
+                         ["-0.0", "5.0", "0.1", "1e+300", '"Infinity"', '"-Infinity"', '"NaN"'])
+        read = [v["value"] for v in json.loads(output)["values"][0]["values"]]
+        self.assertEqual(math.copysign(1, read[0]), -1)
+        self.assertEqual([type(v) for v in read[:4]], [float] * 4)
+        shown = re.findall(r"\] f64 (\S+) ", text(run(["dump", "-"], stdin=stream).stdout))
+        self.assertEqual(shown, ["-0", "5", "0.1", "1e+300", "Infinity", "-Infinity", "NaN"])
+
+    def test_json_names_inputs_by_their_characters(self):
+        # A UTF-8 file name is its characters in JSON, not its bytes one by one; a name that is
+        # no UTF-8 (host only: Windows names are UTF-16) keeps its bytes beside its text.
+        d = self.directory.name
+        device = encode_object(b"nVELDRA100::tDeviceGUIDStatusDescription", u32(1) * 5)
+        names = ["caf\u00e9.bin", "\U0001F600.bin"]
+        for name in names:
+            with open(os.path.join(d, name), "wb") as written:
+                written.write(device)
+        result = run(["dump", "--json"] + names, cwd=d)
+        self.assertEqual(result.returncode, 0, text(result.stderr))
+        self.assertEqual([i["input"] for i in json.loads(result.stdout)["inputs"]], names)
+        self.assertTrue(result.stdout.isascii())
+        if ARGS.emulator:
+            return
+        raw = b"caf\xe9.bin"
+        with open(os.path.join(os.fsencode(d), raw), "wb") as written:
+            written.write(device)
+        result = subprocess.run([ARGS.tool, "dump", "--json", raw, raw], cwd=d,
+                                capture_output=True)
+        self.assertEqual(result.returncode, 0, text(result.stderr))
+        self.assertEqual(json.loads(result.stdout)["inputs"][0]["input"],
+                         {"text": "caf\ufffd.bin", "bytes": list(raw)})
+
+    def test_a_corrupt_input_alone_still_gives_a_json_document(self):
+        cut = self.stream[:100]
+        result = run(["dump", "--json", "-"], stdin=cut)
+        self.assertEqual(result.returncode, 1, text(result.stderr))
+        document = json.loads(result.stdout)
+        self.assertEqual((document["size"], document["error"]["kind"], document["error"]["offset"]),
+                         (100, "corrupt", 71))
+        self.assertIn(document["error"]["message"], text(result.stderr))
 
     def test_64_bit_integers_read_back_exactly_from_json(self):
         # Every place a u64 of the stream shows: a generic description's vector and the element
@@ -823,7 +976,8 @@ class ToolTest(unittest.TestCase):
         element = self.dump_json(stream)["values"][0]["fields"]["controlElements"][0]
         self.assertEqual((element["count"], element["values"], element["missing"]),
                          (0xFFFFFFFF, [], 1 << 32))
-        self.assertIn("missing: 4294967296\n", text(run(["dump", "-"], stdin=stream).stdout))
+        self.assertIn("missing: 4294967296, inconsistent: values missing\n",
+                      text(run(["dump", "-"], stdin=stream).stdout))
 
     def test_outside_text_is_escaped(self):
         # A class name that would clear the terminal and start a fake object line of its own.
@@ -885,20 +1039,69 @@ class ToolTest(unittest.TestCase):
             self.assertEqual(result.returncode, 1, text(result.stderr))
             self.assertIn("corrupt stream at byte offset 0: ", text(result.stderr))
 
-    def test_running_out_of_memory_exits_5(self):
+    def test_an_input_that_does_not_fit_in_memory_fails_alone(self):
+        d = self.directory.name
+        device = encode_object(b"nVELDRA100::tDeviceGUIDStatusDescription", u32(1) * 5)
+        with open(os.path.join(d, "device.bin"), "wb") as written:
+            written.write(device)
         if ARGS.emulator:
             # More than a 32-bit process has room for, in one piece.
-            name = sparse_file(self.directory.name, "no-room.bin", 2_000_000_000)
-            result = run(["dump", name], cwd=self.directory.name)
+            name = sparse_file(d, "no-room.bin", 2_000_000_000)
+            dump = lambda arguments: run(["dump"] + arguments, cwd=d)
         else:
             limit = 192 << 20
-            if run_limited(["--help"], limit, self.directory.name).returncode != 0:
+            if run_limited(["--help"], limit, d).returncode != 0:
                 self.skipTest("the tool does not start in %d MiB of address space (a "
                               "sanitizer build reserves more)" % (limit >> 20))
-            name = sparse_file(self.directory.name, "no-room.bin", 2 * limit)
-            result = run_limited(["dump", name], limit, self.directory.name)
+            name = sparse_file(d, "no-room.bin", 2 * limit)
+            dump = lambda arguments: run_limited(["dump"] + arguments, limit, d)
+        inputs = ["device.bin", name, "device.bin"]
+        result = dump(inputs)
         self.assertEqual(result.returncode, 5, text(result.stderr))
-        self.assertIn("zudirod: out of memory", text(result.stderr))
+        self.assertEqual(text(result.stderr), "zudirod dump: no-room.bin does not fit in memory\n")
+        single = text(run(["dump", "device.bin"], cwd=d).stdout)
+        self.assertEqual(text(result.stdout), "==> device.bin <==\n" + single +
+                         "\n==> device.bin <==\n" + single)
+        result = dump(["--json"] + inputs)
+        self.assertEqual(result.returncode, 5, text(result.stderr))
+        streams = json.loads(result.stdout)["inputs"]
+        self.assertEqual([stream["input"] for stream in streams], inputs)
+        self.assertEqual(streams[1]["error"], {"kind": "outOfMemory",
+                                               "message": "no-room.bin does not fit in memory"})
+        self.assertEqual(streams[0], streams[2])
+
+    def test_32_bit_tool_refuses_an_input_past_2_gib_before_reading_it(self):
+        # Pointer arithmetic spans at most 2 GiB in a 32-bit process; a stream that would claim
+        # more is cut short only at its end, so the tool must find before reading that it cannot
+        # hold it, rather than read 2 GiB into a range it cannot index.
+        with open(ARGS.tool, "rb") as tool:
+            header = tool.read(0x200)
+        pe = header[:2] == b"MZ"
+        if not pe and header[4] != 1:
+            self.skipTest("a 64-bit tool holds such a stream")
+        name = "past-2-gib.bin"
+        size = (2 << 30) + (1 << 20)
+        with open(os.path.join(self.directory.name, name), "wb") as written:
+            written.write(encode_object(b"other", b"")[:-1] + b"\x05" +
+                          struct.pack("<I", (size - 16) // 2))
+            written.truncate(size)
+        started = time.monotonic()
+        result = run(["dump", name], cwd=self.directory.name)
+        self.assertEqual((result.returncode, text(result.stderr)),
+                         (5, "zudirod dump: %s does not fit in memory\n" % name))
+        self.assertLess(time.monotonic() - started, 30)
+        if ARGS.emulator:
+            return
+        # From a pipe, whose size shows only as it arrives, the range fills up instead.
+        with open(os.path.join(self.directory.name, name), "rb") as source:
+            cat = subprocess.Popen(["cat"], stdin=source, stdout=subprocess.PIPE)
+            result = subprocess.run([ARGS.tool, "dump", "-"], stdin=cat.stdout,
+                                    capture_output=True, timeout=120)
+            cat.stdout.close()
+            cat.kill()
+            cat.wait()
+        self.assertEqual((result.returncode, text(result.stderr)),
+                         (5, "zudirod dump: standard input does not fit in memory\n"))
 
     def test_dump_memory_does_not_grow_with_the_stream(self):
         if ARGS.emulator:

@@ -11,10 +11,11 @@
 //   exactly, and the raw values of every object of an unknown class cover its body exactly;
 // - the JSON is one strictly valid document, ASCII only, without duplicate keys; the text, with
 //   offsets or without, is printable ASCII lines, with offsets each starting with a blank column
-//   or an offset inside the stream; none is more than kMaxGrowth times the stream's size;
+//   or an offset inside the stream; none is more than its bound times the stream's size;
 // - whatever the broker's readObject accepts as an object, the dump accepts as one object of
 //   the same extent, with named fields exactly when the broker made it as one of the
-//   component's classes.
+//   component's classes; a generic description the dump calls inconsistent is one the component
+//   reads as invalid with kStatusInconsistentContent, and only such a one.
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -30,20 +31,29 @@
 #include "kaplo/byte_stream.h"
 #include "kaplo/testing.h"
 #include "objectHeader.h"
+#include "zudirod/statusCodes.h"
 #include "zudirod/tConflictingAttributesStatusDescription.h"
+#include "zudirod/tGenericStatusDescription.h"
 
 namespace {
 
 using namespace zudirodFuzz;
 using namespace zudirodTool;
 
-// The most output one byte of stream may give. In JSON the most lines per byte come from an
-// empty object of a one-byte class name: 7 bytes, 8 lines, each indented at most 32 columns
-// (jsonOutput.h), about 55 bytes of output per byte. In text a raw scalar of 5 bytes takes a
-// line indented by the nesting, 6 columns for each object a conflicting-attributes entry holds
-// and so at most some 200 (the broker nests 32 objects), about 45 bytes per byte. The seeds
-// nested-deepest-objects and nested-deepest-scalars hold each at the deepest nesting.
-constexpr std::size_t kMaxGrowth = 256;
+// The most output one byte of stream may give, per form, as a fraction: the longest output of
+// the construct that gives most per byte, over its bytes (docs/tool.md derives them). Every line
+// is indented at most 32 columns. In the text and in JSON the most comes from empty objects of a
+// one-byte class name that must be escaped: 7 bytes, one line of up to 114 bytes in the text, 8
+// lines of up to 368 bytes in JSON. In the text with offsets a control element of 15 bytes whose
+// vector is empty takes 7 lines of up to 458 bytes. The seeds nested-deepest-objects and
+// nested-deepest-scalars hold each at the deepest nesting.
+struct tGrowth {
+  std::size_t output;
+  std::size_t bytes;
+};
+constexpr tGrowth kMaxTextGrowth{114, 7};
+constexpr tGrowth kMaxOffsetsGrowth{458, 15};
+constexpr tGrowth kMaxJsonGrowth{368, 7};
 constexpr std::size_t kMaxFixedOutput = 4096;
 
 // A strict reader of JSON (RFC 8259) that only says whether a text is one valid document, with
@@ -216,12 +226,21 @@ class tCoverageSink : public tDumpSink {
   void endList() override { closeGroup(); }
   void beginRecord(std::string_view, tLayout, u32) override { open_.push_back({}); }
   void endRecord() override { closeGroup(); }
-  void scalar(std::string_view, const tDecodedValue& value, const tMeaning&) override {
+  void scalar(std::string_view name, const tDecodedValue& value, const tMeaning&) override {
     cover(value.offset, value.end);
+    // The status record of an object at the top of the stream.
+    if (open_.size() == 3 && name == "code") lastStatusCode_ = value.i32Value;
+  }
+  void flag(std::string_view name, bool value, const tMeaning&) override {
+    if (open_.size() == 2 && name == "consistent") lastConsistent_ = value;
   }
 
   // Whether the last object at the top of the stream came with named fields.
   bool lastTopLevelKnown() const { return lastTopLevelKnown_; }
+  // What the dump says of the last generic description at the top of the stream: whether it is
+  // consistent, and its status code.
+  bool lastConsistent() const { return lastConsistent_; }
+  i32 lastStatusCode() const { return lastStatusCode_; }
 
  private:
   struct tOpen {
@@ -245,6 +264,8 @@ class tCoverageSink : public tDumpSink {
   u32 size_ = 0;
   std::vector<tOpen> open_;
   bool lastTopLevelKnown_ = false;
+  bool lastConsistent_ = true;
+  i32 lastStatusCode_ = 0;
 };
 
 bool isAsciiText(const std::string& text, bool linesOnly) {
@@ -255,8 +276,9 @@ bool isAsciiText(const std::string& text, bool linesOnly) {
   return true;
 }
 
-void checkOutputSize(const std::string& output, std::size_t streamSize) {
-  FUZZ_CHECK(output.size() <= kMaxGrowth * streamSize + kMaxFixedOutput);
+void checkOutputSize(const std::string& output, std::size_t streamSize, tGrowth growth) {
+  FUZZ_CHECK(output.size() * growth.bytes <=
+             growth.output * streamSize + kMaxFixedOutput * growth.bytes);
 }
 
 // The lines of the text with offsets after its first, each split into its offset column and
@@ -307,7 +329,7 @@ void checkCorruptWithOffsets(const tBytes& stream, const tDecodeError& error) {
   tDecodeError stoppedAt;
   FUZZ_CHECK(writeCorruptStream(stream.data(), size, error, text, stoppedAt));
   FUZZ_CHECK(isAsciiText(out.text(), true));
-  checkOutputSize(out.text(), stream.size());
+  checkOutputSize(out.text(), stream.size(), kMaxOffsetsGrowth);
   const std::vector<tOffsetLine> lines = offsetLines(out.text(), size);
   const std::string why = "cannot decode from here: " + error.message;
   std::size_t at = 0;
@@ -326,9 +348,16 @@ void checkCorruptWithOffsets(const tBytes& stream, const tDecodeError& error) {
   FUZZ_CHECK(next == size);
 }
 
+// What the dump makes of the last value at the top of a stream.
+struct tLastValue {
+  bool known = false;      // an object with named fields
+  bool consistent = true;  // not a generic description the dump calls inconsistent
+  i32 statusCode = 0;      // of a description
+};
+
 // Dumps `stream` every way; returns whether the dump accepts it, with its number of
-// top-level values and whether the last of them is an object with named fields.
-bool checkDump(const tBytes& stream, u32& values, bool& lastKnown) {
+// top-level values and what it makes of the last of them.
+bool checkDump(const tBytes& stream, u32& values, tLastValue& last) {
   const u32 size = static_cast<u32>(stream.size());
   tDecodeError error;
   if (!checkStream(stream.data(), size, values, error)) {
@@ -339,19 +368,21 @@ bool checkDump(const tBytes& stream, u32& values, bool& lastKnown) {
   }
   tCoverageSink coverage;
   FUZZ_CHECK(writeStream(stream.data(), size, values, coverage, error));
-  lastKnown = coverage.lastTopLevelKnown();
+  last.known = coverage.lastTopLevelKnown();
+  last.consistent = coverage.lastConsistent();
+  last.statusCode = coverage.lastStatusCode();
 
   tStringOutput textOut;
   tTextSink text(textOut);
   FUZZ_CHECK(writeStream(stream.data(), size, values, text, error));
   FUZZ_CHECK(isAsciiText(textOut.text(), true));
-  checkOutputSize(textOut.text(), stream.size());
+  checkOutputSize(textOut.text(), stream.size(), kMaxTextGrowth);
 
   tStringOutput offsetsOut;
   tTextSink offsets(offsetsOut, true);
   FUZZ_CHECK(writeStream(stream.data(), size, values, offsets, error));
   FUZZ_CHECK(isAsciiText(offsetsOut.text(), true));
-  checkOutputSize(offsetsOut.text(), stream.size());
+  checkOutputSize(offsetsOut.text(), stream.size(), kMaxOffsetsGrowth);
   for (const tOffsetLine& line : offsetLines(offsetsOut.text(), size)) {
     FUZZ_CHECK(line.offset == kNoOffset || line.offset < size);
   }
@@ -361,7 +392,7 @@ bool checkDump(const tBytes& stream, u32& values, bool& lastKnown) {
   FUZZ_CHECK(writeStream(stream.data(), size, values, json, error));
   FUZZ_CHECK(isAsciiText(jsonOut.text(), false));
   FUZZ_CHECK(tJsonChecker(jsonOut.text()).isOneDocument());
-  checkOutputSize(jsonOut.text(), stream.size());
+  checkOutputSize(jsonOut.text(), stream.size(), kMaxJsonGrowth);
   return true;
 }
 
@@ -387,18 +418,24 @@ void checkBrokerAcceptanceIsDumped(const tBytes& stream) {
   nKAPLO100::iExternalizable* object = reader.readObject(status);
   if (object == nullptr) return;
   const bool componentObject = isComponentObject(*object);
+  const auto* generic = nVELDRA100::objectCast<nVELDRA100::tGenericStatusDescription>(object);
+  const i32 readCode = generic != nullptr ? generic->getStatus().getCode() : 0;
   destroyThroughClass(object);
   const tBytes taken(stream.begin(), stream.end() - reader.remaining());
   u32 values = 0;
-  bool known = false;
-  FUZZ_CHECK(checkDump(taken, values, known) && values == 1);
-  FUZZ_CHECK(known == componentObject);
+  tLastValue last;
+  FUZZ_CHECK(checkDump(taken, values, last) && values == 1);
+  FUZZ_CHECK(last.known == componentObject);
+  // A description whose own status is an error is not checked when it is read.
+  if (generic != nullptr && last.statusCode >= 0) {
+    FUZZ_CHECK(last.consistent == (readCode != nVELDRA100::kStatusInconsistentContent));
+  }
 }
 
 void checkStreamDumps(const tBytes& stream) {
   u32 values = 0;
-  bool known = false;
-  checkDump(stream, values, known);
+  tLastValue last;
+  checkDump(stream, values, last);
   checkBrokerAcceptanceIsDumped(stream);
 }
 

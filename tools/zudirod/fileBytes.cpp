@@ -8,8 +8,10 @@
 #include "valueText.h"
 
 #if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #endif
 
 namespace zudirodTool {
@@ -18,7 +20,37 @@ namespace {
 
 std::string reason(const std::string& name) { return name + ": " + std::strerror(errno); }
 
+#if defined(_WIN32)
+std::wstring wideText(const std::string& text) {
+  const int size = static_cast<int>(text.size());
+  std::wstring wide(
+      static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0)),
+      L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
+  return wide;
+}
+#endif
+
+// Opens the file named by UTF-8 `path` in `mode`.
+std::FILE* openFile(const std::string& path, const char* mode) {
+#if defined(_WIN32)
+  return _wfopen(wideText(path).c_str(), wideText(mode).c_str());
+#else
+  return std::fopen(path.c_str(), mode);
+#endif
+}
+
 }  // namespace
+
+#if defined(_WIN32)
+std::string utf8Text(const wchar_t* text) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), size, nullptr, nullptr);
+  narrow.pop_back();
+  return narrow;
+}
+#endif
 
 void useBinaryStandardStreams() {
 #if defined(_WIN32)
@@ -34,7 +66,7 @@ tInputFile::~tInputFile() {
 bool tInputFile::open(const std::string& path, std::string& error) {
   standardInput_ = path == "-";
   name_ = standardInput_ ? "standard input" : escapeText(path);
-  file_ = standardInput_ ? stdin : std::fopen(path.c_str(), "rb");
+  file_ = standardInput_ ? stdin : openFile(path, "rb");
   if (file_ == nullptr) {
     error = reason(name_);
     return false;
@@ -63,7 +95,7 @@ bool tInputFile::read(u8* into, std::size_t size, std::size_t& got, std::string&
 }
 
 bool writeAllBytes(const std::string& path, const u8* data, u32 size, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = openFile(path, "wb");
   if (file == nullptr) {
     error = reason(escapeText(path));
     return false;

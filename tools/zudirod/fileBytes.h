@@ -1,6 +1,10 @@
 // Files as bytes, for the streams the tool writes and reads, and standard input and output as
 // bytes too: useBinaryStandardStreams, which the tool calls first, switches them to binary mode
 // where the platform distinguishes it (on win32 text mode would write every \n as \r\n).
+//
+// File names are UTF-8 on every platform: on win32 the tool takes its arguments as UTF-16 and
+// makes them UTF-8 (utf8Text), and opens files by their UTF-16 names, so that a name in any
+// script reaches the file, not only those of the code page.
 #ifndef ZUDIROD_TOOL_FILEBYTES_H_
 #define ZUDIROD_TOOL_FILEBYTES_H_
 
@@ -12,6 +16,11 @@
 #include "qel/types.h"
 
 namespace zudirodTool {
+
+#if defined(_WIN32)
+// UTF-16 text as UTF-8; a surrogate unit that is not half of a pair becomes U+FFFD.
+std::string utf8Text(const wchar_t* text);
+#endif
 
 // Puts standard input and output in binary mode, before anything is read or written.
 void useBinaryStandardStreams();

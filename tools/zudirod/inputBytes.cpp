@@ -1,6 +1,7 @@
 #include "inputBytes.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
@@ -15,7 +16,9 @@ namespace {
 
 // Memory is reserved and committed in steps of this many bytes, a multiple of every page size.
 constexpr std::uint64_t kStep = 1 << 20;
-constexpr std::uint64_t kMostSteps = SIZE_MAX / kStep;
+// No range is larger than the largest difference of two pointers: past it, pointer arithmetic
+// in the range is undefined (a 32-bit process, which has 4 GiB of address space, holds at most 2).
+constexpr std::uint64_t kMostSteps = PTRDIFF_MAX / kStep;
 
 #if defined(_WIN32)
 u8* reserveRange(std::size_t size) {

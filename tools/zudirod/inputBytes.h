@@ -4,7 +4,8 @@
 // committed only as the bytes arrive, so that growing never moves or copies what was read: an
 // input whose size is not known before reading (a pipe) is held once, as a file is, rather than
 // twice while a buffer doubles. A platform that cannot reserve as much in one range (a 32-bit
-// process) grants the largest range it has, and an input that outgrows it does not fit.
+// process) grants the largest range it has, and an input that outgrows it does not fit. No range
+// is larger than PTRDIFF_MAX bytes, the most that pointer arithmetic spans.
 #ifndef ZUDIROD_TOOL_INPUTBYTES_H_
 #define ZUDIROD_TOOL_INPUTBYTES_H_
 

@@ -86,10 +86,24 @@ int runCommand(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
+// On win32 the arguments come as UTF-16 (wmain) and go on as UTF-8, as on every other
+// platform.
+#if defined(_WIN32)
+int wmain(int argc, wchar_t** argv) {
+#else
 int main(int argc, char** argv) {
+#endif
   useBinaryStandardStreams();
   try {
-    return runCommand(std::vector<std::string>(argv + 1, argv + argc));
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+#if defined(_WIN32)
+      arguments.push_back(utf8Text(argv[i]));
+#else
+      arguments.emplace_back(argv[i]);
+#endif
+    }
+    return runCommand(arguments);
   } catch (const std::bad_alloc&) {
     std::fputs("zudirod: out of memory\n", stderr);
     return kExitOutOfMemory;

@@ -1,12 +1,10 @@
 #include "statusNames.h"
 
-#include <cstring>
-
 #include "zudirod/statusCodeText.h"
 
 namespace zudirodTool {
 
-const char* statusKind(i32 code) {
+std::string_view statusKind(i32 code) {
   if (code < 0) return "error";
   return code > 0 ? "warning" : "success";
 }
@@ -14,10 +12,10 @@ const char* statusKind(i32 code) {
 const char* statusName(i32 code) { return nVELDRA100::getStatusCodeText(code).name; }
 
 std::string statusWithName(i32 code) {
-  const char* kind = statusKind(code);
-  const char* name = statusName(code);
-  std::string text = std::to_string(code) + " (" + kind;
-  if (std::strcmp(kind, name) != 0) text += std::string(": ") + name;
+  const std::string_view kind = statusKind(code);
+  const std::string_view name = statusName(code);
+  std::string text = std::to_string(code) + " (" + std::string(kind);
+  if (kind != name) text += ": " + std::string(name);
   return text + ")";
 }
 

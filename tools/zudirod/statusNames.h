@@ -5,13 +5,14 @@
 #define ZUDIROD_TOOL_STATUSNAMES_H_
 
 #include <string>
+#include <string_view>
 
 #include "qel/types.h"
 
 namespace zudirodTool {
 
 // "error" for a negative code, "warning" for a positive one, "success" for 0.
-const char* statusKind(i32 code);
+std::string_view statusKind(i32 code);
 
 // The name of the code's constant ("kStatusStreamTruncated"), "success" for 0, "unknown error"
 // or "unknown warning" for a code that nothing raises. Static text.

@@ -114,11 +114,51 @@ char* writeGuid(char* at, const u32 (&words)[4]) {
   return at;
 }
 
+// The code point of the UTF-8 sequence at `at` of `text`, and its length in `length`; false,
+// with a length of 1, for a byte that starts no well-formed sequence (an overlong form, a
+// surrogate, a code point past U+10FFFF, a cut or stray byte).
+bool decodeUtf8(std::string_view text, std::size_t at, unsigned& codePoint, std::size_t& length) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+  const unsigned lead = byte(0);
+  length = 1;
+  codePoint = lead;
+  if (lead < 0x80) return true;
+  std::size_t size = 0;
+  unsigned least = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    size = 2, least = 0x80, codePoint = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    size = 3, least = 0x800, codePoint = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    size = 4, least = 0x10000, codePoint = lead & 0x07;
+  } else {
+    return false;
+  }
+  if (text.size() - at < size) return false;
+  for (std::size_t i = 1; i < size; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return false;
+    codePoint = codePoint << 6 | (byte(i) & 0x3F);
+  }
+  if (codePoint < least || codePoint > 0x10FFFF || isHighSurrogate(codePoint) ||
+      isLowSurrogate(codePoint)) {
+    return false;
+  }
+  length = size;
+  return true;
+}
+
+// Writes a code point quoted as writeUnit does, past U+FFFF as a surrogate pair.
+char* writeCodePoint(char* at, unsigned codePoint) {
+  if (codePoint < 0x10000) return writeUnit(at, codePoint);
+  const unsigned offset = codePoint - 0x10000;
+  return writeUnit(writeUnit(at, 0xD800 + (offset >> 10)), 0xDC00 + (offset & 0x3FF));
+}
+
 }  // namespace
 
 std::string formatF64(f64 value) {
   if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
   char text[32];
   const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
   return std::string(text, result.ptr);
@@ -150,6 +190,33 @@ std::string quote(const std::u16string& text) {
 void putQuoted(tOutput& out, std::string_view text) {
   out.put('"');
   putBytes(out, text, [](char* at, unsigned char byte) { return writeUnit(at, byte); });
+  out.put('"');
+}
+
+bool isUtf8(std::string_view text) {
+  unsigned codePoint = 0;
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < text.size(); i += length) {
+    if (!decodeUtf8(text, i, codePoint, length)) return false;
+  }
+  return true;
+}
+
+void putQuotedUtf8(tOutput& out, std::string_view text) {
+  out.put('"');
+  std::size_t i = 0;
+  while (i < text.size()) {
+    char* at = out.room(tOutput::kMaxRoom);
+    const char* const last = at + tOutput::kMaxRoom - 2 * kMaxUnitText;
+    while (i < text.size() && at <= last) {
+      unsigned codePoint = 0;
+      std::size_t length = 0;
+      if (!decodeUtf8(text, i, codePoint, length)) codePoint = kReplacementCharacter;
+      at = writeCodePoint(at, codePoint);
+      i += length;
+    }
+    out.commit(at);
+  }
   out.put('"');
 }
 
@@ -215,7 +282,7 @@ void putScalar(tOutput& out, const tDecodedValue& value) {
   }
 }
 
-const char* kindName(tValueKind kind) {
+std::string_view kindName(tValueKind kind) {
   switch (kind) {
     case tValueKind::kI32:
       return "i32";

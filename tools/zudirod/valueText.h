@@ -13,8 +13,8 @@
 
 namespace zudirodTool {
 
-// The shortest decimal form that reads back as the same double; "NaN", "inf" or "-inf" for the
-// values that have none.
+// The shortest decimal form that reads back as the same double; "NaN", "Infinity" or
+// "-Infinity" for the values that have none.
 std::string formatF64(f64 value);
 
 // The registry form {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX} of a GUID held as four words (Data1;
@@ -35,6 +35,12 @@ std::string quote(const std::u16string& text);
 // Puts a narrow string quoted the same way, each byte taken as one unit.
 void putQuoted(tOutput& out, std::string_view text);
 
+// Whether `text` is well-formed UTF-8.
+bool isUtf8(std::string_view text);
+// Puts UTF-8 text quoted as quote() does, each character as its own escape (a pair of escapes
+// past U+FFFF), each byte that is not part of a well-formed sequence as U+FFFD.
+void putQuotedUtf8(tOutput& out, std::string_view text);
+
 // Whether a wide string is well-formed UTF-16: every surrogate unit is half of a pair.
 bool isWellFormed(const tDecodedValue& wide);
 
@@ -50,7 +56,7 @@ void putGuid(tOutput& out, const u32 (&words)[4]);
 void putScalar(tOutput& out, const tDecodedValue& value);
 
 // The kind of a scalar as the stream names it ("i32", "wide string", ...).
-const char* kindName(tValueKind kind);
+std::string_view kindName(tValueKind kind);
 
 }  // namespace zudirodTool
 

@@ -108,7 +108,8 @@ void showGenericDescription(tDemoReport& report,
   report.say("control elements (usage, data type, count):", 1);
   for (const _tUsageAndDataType& element : description.getUsageAndDataTypeVector()) {
     report.say("(" + std::to_string(element.usage) + ", " + std::to_string(element.dataType) + " " +
-                   dataTypeName(element.dataType) + ", " + std::to_string(element.count) + ")",
+                   std::string(dataTypeName(element.dataType)) + ", " +
+                   std::to_string(element.count) + ")",
                2);
   }
   const auto number = [](auto value) { return std::to_string(value); };

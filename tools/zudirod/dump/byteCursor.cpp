@@ -76,11 +76,6 @@ bool tByteCursor::peekTag(u8& tag) const {
   return true;
 }
 
-u32 tByteCursor::getU32(u32 at) const {
-  return static_cast<u32>(data_[at]) | static_cast<u32>(data_[at + 1]) << 8 |
-         static_cast<u32>(data_[at + 2]) << 16 | static_cast<u32>(data_[at + 3]) << 24;
-}
-
 bool tByteCursor::fail(u32 offset, const std::string& message, bool cutShort) {
   if (!failed_) {
     failed_ = true;

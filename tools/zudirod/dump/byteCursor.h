@@ -84,7 +84,10 @@ class tByteCursor {
   // Reads the u32 length that follows the tag at the current position, without consuming.
   bool peekLength(const tExpected& what, u32& length);
   u32 left() const { return size_ - position_; }
-  u32 getU32(u32 at) const;
+  u32 getU32(u32 at) const {
+    return static_cast<u32>(data_[at]) | static_cast<u32>(data_[at + 1]) << 8 |
+           static_cast<u32>(data_[at + 2]) << 16 | static_cast<u32>(data_[at + 3]) << 24;
+  }
 
   const u8* data_;
   u32 size_;

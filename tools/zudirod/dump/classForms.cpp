@@ -4,6 +4,7 @@
 #include "kaplo/byte_stream.h"
 #include "statusNames.h"
 #include "streamDecoder.h"
+#include "zudirod/tGenericStatusDescription.h"
 
 namespace zudirodTool {
 
@@ -16,8 +17,8 @@ using nKAPLO100::kTagU64;
 using nKAPLO100::kTagWideString;
 
 // The variant values number their data types on their own.
-const char* variantDataTypeName(i32 dataType) {
-  static const char* const kNames[] = {"i32", "u32", "u64", "f64", "wide string"};
+std::string_view variantDataTypeName(i32 dataType) {
+  static constexpr std::string_view kNames[] = {"i32", "u32", "u64", "f64", "wide string"};
   if (dataType >= 0 && dataType < 5) return kNames[dataType];
   return dataType == -1 ? "unset" : "";
 }
@@ -34,7 +35,8 @@ bool readField(tStreamDecoder& decoder, u8 tag, const char* name, const tExpecte
 
 bool readField(tStreamDecoder& decoder, u8 tag, const char* name, const tExpected& where,
                tDecodedValue& value) {
-  return readField(decoder, tag, name, where, value, [](const tDecodedValue&) { return ""; });
+  return readField(decoder, tag, name, where, value,
+                   [](const tDecodedValue&) { return tMeaning(); });
 }
 
 bool readField(tStreamDecoder& decoder, u8 tag, const char* name, const tExpected& where) {
@@ -74,7 +76,7 @@ bool readVector(tStreamDecoder& decoder, std::string_view owner, tValueVectors& 
       [&](const tExpected& where) {
         tDecodedValue value;
         if (!decoder.cursor().readKind(kind, where, value)) return false;
-        decoder.sink().scalar("", value, "");
+        decoder.sink().scalar("", value, tMeaning());
         return true;
       },
       &count, &firstItem);
@@ -108,35 +110,66 @@ bool readStatusRecord(tStreamDecoder& decoder, std::string_view owner) {
   return true;
 }
 
-bool readControlElement(tStreamDecoder& decoder, tValueVectors& vectors, const tExpected& where) {
-  decoder.sink().beginRecord("", tLayout::kInline, decoder.cursor().position());
+// The usage and data type of the element that starts at `cursor`, if the stream holds them.
+bool peekElement(tByteCursor cursor, tControlElement& element) {
+  tDecodedValue usage;
+  tDecodedValue dataType;
+  if (!cursor.readScalar(kTagI32, tExpected(), usage) ||
+      !cursor.readScalar(kTagI32, tExpected(), dataType)) {
+    return false;
+  }
+  element.usage = usage.i32Value;
+  element.dataType = dataType.i32Value;
+  return true;
+}
+
+// Control element `where.index` of `elements`; `previous` holds the one before it, and then
+// this one.
+bool readControlElement(tStreamDecoder& decoder, tValueVectors& vectors, const tExpected& where,
+                        u32 elements, tControlElement& previous) {
+  const u32 offset = decoder.cursor().position();
   tDecodedValue usage;
   tDecodedValue dataType;
   tDecodedValue count;
-  if (!readField(decoder, kTagI32, "usage", where, usage,
-                 [](const tDecodedValue& value) { return usageName(value.i32Value); }) ||
-      !readField(decoder, kTagI32, "dataType", where, dataType,
-                 [](const tDecodedValue& value) { return ownedDataTypeName(value.i32Value); }) ||
-      !readField(decoder, kTagU32, "count", where, count)) {
+  if (!decoder.cursor().readScalar(kTagI32, fieldOf("usage", where), usage) ||
+      !decoder.cursor().readScalar(kTagI32, fieldOf("dataType", where), dataType) ||
+      !decoder.cursor().readScalar(kTagU32, fieldOf("count", where), count)) {
     return false;
   }
-  vectors.giveOwnedValues(dataType.i32Value, count.u32Value, decoder.sink());
-  decoder.sink().endRecord();
+  const tControlElement element{usage.i32Value, dataType.i32Value, count.u32Value};
+  const bool afterAttributeName =
+      where.index > 0 && previous.dataType == nVELDRA100::kDataTypeAttributeName;
+  tControlElement next;
+  const bool hasNext =
+      static_cast<u32>(where.index) + 1 < elements && peekElement(decoder.cursor(), next);
+  const std::string_view typeName = dataTypeName(element.dataType);
+  tDumpSink& sink = decoder.sink();
+  sink.beginRecord("", tLayout::kInline, offset);
+  sink.scalar("usage", usage, usageName(element.usage, element.dataType, afterAttributeName));
+  sink.scalar("dataType", dataType, typeName.empty() ? tMeaning("unknown") : typeName);
+  sink.scalar("count", count, tMeaning());
+  vectors.giveOwnedValues(element, hasNext ? &next : nullptr, sink);
+  sink.endRecord();
+  previous = element;
   return true;
 }
 
 // The form of tGenericStatusDescription, which also ends the form of its f64 subclass, whose
 // f64 values come first in `vectors`.
 bool readGenericFields(tStreamDecoder& decoder, std::string_view owner, tValueVectors& vectors) {
+  u32 elements = 0;
+  tControlElement previous;
   const bool read = readVector(decoder, owner, vectors, "i32Values", tValueKind::kI32) &&
                     readVector(decoder, owner, vectors, "u32Values", tValueKind::kU32) &&
                     readVector(decoder, owner, vectors, "u64Values", tValueKind::kU64) &&
                     readVector(decoder, owner, vectors, "guids", tValueKind::kGuid) &&
                     readVector(decoder, owner, vectors, "wideStrings", tValueKind::kWideString) &&
-                    readList(decoder, "controlElements", owner, tLayout::kLines,
-                             [&](const tExpected& where) {
-                               return readControlElement(decoder, vectors, where);
-                             }) &&
+                    readList(
+                        decoder, "controlElements", owner, tLayout::kLines,
+                        [&](const tExpected& where) {
+                          return readControlElement(decoder, vectors, where, elements, previous);
+                        },
+                        &elements) &&
                     readStatusRecord(decoder, owner);
   if (read) vectors.giveUnownedValues(decoder.sink());
   return read;
@@ -164,8 +197,8 @@ bool readConflictingEntry(tStreamDecoder& decoder, const tExpected& where) {
   // Any flag but 1 is an absent value, with no object after it.
   const bool hasValue = present.u32Value == 1;
   decoder.sink().beginRecord("", hasValue ? tLayout::kLines : tLayout::kInline, attributeID.offset);
-  decoder.sink().scalar("attributeID", attributeID, "");
-  decoder.sink().scalar("present", present, "");
+  decoder.sink().scalar("attributeID", attributeID, tMeaning());
+  decoder.sink().scalar("present", present, tMeaning());
   tExpected valueWhat = where;
   valueWhat.prefix = "the value object of ";
   if (hasValue && !decoder.readObject("value", valueWhat)) return false;
@@ -186,7 +219,7 @@ bool readDeviceGuidDescription(tStreamDecoder& decoder, std::string_view owner) 
       !decoder.cursor().readGuid(fieldOf("guid", owner), guid)) {
     return false;
   }
-  decoder.sink().scalar("guid", guid, "");
+  decoder.sink().scalar("guid", guid, tMeaning());
   return true;
 }
 
@@ -201,7 +234,7 @@ bool readVariantValue(tStreamDecoder& decoder, std::string_view owner) {
 }
 
 struct tKnownClass {
-  const char* name;
+  std::string_view name;  // measured once, not at every comparison
   tBodyDecoder decoder;
 };
 

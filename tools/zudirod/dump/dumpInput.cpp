@@ -1,7 +1,5 @@
 #include "dumpInput.h"
 
-#include <new>
-
 #include "fileBytes.h"
 #include "valueText.h"
 
@@ -26,11 +24,7 @@ bool corruptAlready(const tInputBytes& bytes, tCheckedPrefix& checked, tDecodeEr
   return true;
 }
 
-// Makes room for `size` bytes. An input that cannot be held fails as any allocation that finds
-// no memory.
-void resize(tInputBytes& bytes, std::size_t size) {
-  if (!bytes.resize(size)) throw std::bad_alloc();
-}
+std::string doesNotFit(const std::string& name) { return name + " does not fit in memory"; }
 
 }  // namespace
 
@@ -47,16 +41,22 @@ tInputResult readDumpInput(const std::string& path, tInputBytes& bytes, std::str
   // Room for the largest stream and the last read, which finds the end; at the least, for a
   // regular file's size and that read.
   const std::uint64_t known = size > 0 ? static_cast<std::uint64_t>(size) : 0;
-  if (!bytes.reserve(kMaxStreamSize + kChunkSize, known + kChunkSize)) throw std::bad_alloc();
+  if (!bytes.reserve(kMaxStreamSize + kChunkSize, known + kChunkSize)) {
+    message = doesNotFit(name);
+    return tInputResult::kOutOfMemory;
+  }
   std::uint64_t nextCheck = kChunkSize;
   for (;;) {
     const std::size_t before = bytes.size();
-    resize(bytes, before + kChunkSize);
+    if (!bytes.resize(before + kChunkSize)) {
+      message = doesNotFit(name);
+      return tInputResult::kOutOfMemory;
+    }
     std::size_t got = 0;
     if (!input.read(bytes.data() + before, kChunkSize, got, message)) {
       return tInputResult::kUnreadable;
     }
-    resize(bytes, before + got);
+    bytes.resize(before + got);
     if (got == 0) return tInputResult::kRead;
     if (bytes.size() > kMaxStreamSize) {
       message =

@@ -30,15 +30,17 @@ namespace zudirodTool {
 constexpr std::uint64_t kMaxStreamSize = UINT32_MAX;
 
 enum class tInputResult {
-  kRead,        // `bytes` holds the whole input
-  kUnreadable,  // `message` says why
-  kTooLarge,    // `message` says so
-  kCorrupt,     // `corruption` says where; `bytes` holds the input up to there and beyond
+  kRead,         // `bytes` holds the whole input
+  kUnreadable,   // `message` says why
+  kTooLarge,     // `message` says so
+  kCorrupt,      // `corruption` says where; `bytes` holds the input up to there and beyond
+  kOutOfMemory,  // `message` says so: the input does not fit in memory
 };
 
 // Reads `path` ("-" for standard input) into `bytes`, a buffer with no room reserved yet, and
 // notes in `checked`, a prefix with nothing checked yet, how much of it was checked on the way.
-// Throws std::bad_alloc when the input does not fit in memory.
+// An input that does not fit in memory fails alone (kOutOfMemory); other allocations may throw
+// std::bad_alloc.
 tInputResult readDumpInput(const std::string& path, tInputBytes& bytes, std::string& message,
                            tDecodeError& corruption, tCheckedPrefix& checked);
 

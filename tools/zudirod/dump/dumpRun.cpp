@@ -1,6 +1,7 @@
 #include "dumpRun.h"
 
 #include <cstdio>
+#include <new>
 
 #include "exitCodes.h"
 #include "standardOutput.h"
@@ -30,7 +31,7 @@ int tDumpRun::run() {
   if (options_.json && several_) json_.beginInputs();
   int exitCode = kExitOk;
   for (const std::string& path : options_.paths) {
-    const int code = dumpInput(path);
+    const int code = dumpInputAlone(path);
     if (out_.failed()) return finishOutput(out_, kWho, kExitIo, stoppedAt_);
     if (exitCode == kExitOk) exitCode = code;
   }
@@ -38,14 +39,38 @@ int tDumpRun::run() {
   return finishOutput(out_, kWho, exitCode);
 }
 
-void tDumpRun::complain(const std::string& message) const {
-  std::fprintf(stderr, "%s: %s\n", kWho, message.c_str());
+int tDumpRun::dumpInputAlone(const std::string& path) {
+  try {
+    return dumpInput(path);
+  } catch (const std::bad_alloc&) {
+    // What the input's reading and checking took is given back by now; output that was under
+    // way when memory ran out stays cut where it was.
+    return failed(path, "outOfMemory", shownName(path) + ": out of memory", kExitOutOfMemory);
+  }
 }
 
-int tDumpRun::corrupt(const std::string& path, const tDecodeError& error) const {
-  complain((several_ ? shownName(path) + ": " : std::string()) + "corrupt stream at byte offset " +
-           std::to_string(error.offset) + ": " + error.message);
-  return kExitCorruptInput;
+int tDumpRun::failed(const std::string& path, std::string_view kind, const std::string& message,
+                     int exitCode, const tDecodeError* corruption, u32 size) {
+  std::fprintf(stderr, "%s: %s\n", kWho, message.c_str());
+  if (options_.json) {
+    tInputFailure failure;
+    failure.kind = kind;
+    failure.message = corruption != nullptr ? std::string_view(corruption->message) : message;
+    failure.located = failure.sized = corruption != nullptr;
+    failure.offset = corruption != nullptr ? corruption->offset : 0;
+    failure.size = size;
+    if (several_) json_.nameNextStream(path);
+    json_.failedInput(failure);
+  }
+  return exitCode;
+}
+
+int tDumpRun::corrupt(const std::string& path, const tDecodeError& error, u32 size) {
+  return failed(path, "corrupt",
+                (several_ ? shownName(path) + ": " : std::string()) +
+                    "corrupt stream at byte offset " + std::to_string(error.offset) + ": " +
+                    error.message,
+                kExitCorruptInput, &error, size);
 }
 
 int tDumpRun::dumpInput(const std::string& path) {
@@ -55,11 +80,11 @@ int tDumpRun::dumpInput(const std::string& path) {
   tCheckedPrefix checked;
   switch (readDumpInput(path, bytes, message, corruption, checked)) {
     case tInputResult::kUnreadable:
-      complain("cannot read " + message);
-      return kExitIo;
+      return failed(path, "unreadable", "cannot read " + message, kExitIo);
     case tInputResult::kTooLarge:
-      complain(message);
-      return kExitCorruptInput;
+      return failed(path, "tooLarge", message, kExitCorruptInput);
+    case tInputResult::kOutOfMemory:
+      return failed(path, "outOfMemory", message, kExitOutOfMemory);
     case tInputResult::kCorrupt:
       return dumpCorrupt(path, bytes, corruption);
     case tInputResult::kRead:
@@ -78,18 +103,22 @@ void tDumpRun::putHeading(const std::string& path) {
   printedAny_ = true;
 }
 
+void tDumpRun::noteStop(const std::string& path, const tDecodeError& error, u32 size) {
+  stoppedAt_ = "; the dump stopped at byte offset " + std::to_string(error.offset) + " of " +
+               std::to_string(size) + (several_ ? " of " + shownName(path) : "");
+}
+
 int tDumpRun::dumpCorrupt(const std::string& path, const tInputBytes& bytes,
                           const tDecodeError& found) {
-  if (!options_.offsets) return corrupt(path, found);
+  const u32 size = static_cast<u32>(bytes.size());
+  if (!options_.offsets) return corrupt(path, found, size);
   putHeading(path);
   tDecodeError error;
-  const u32 size = static_cast<u32>(bytes.size());
   if (!writeCorruptStream(bytes.data(), size, found, text_, error) && out_.failed()) {
-    stoppedAt_ = "; the dump stopped at byte offset " + std::to_string(error.offset) + " of " +
-                 std::to_string(size) + (several_ ? " of " + shownName(path) : "");
+    noteStop(path, error, size);
     return kExitIo;
   }
-  return corrupt(path, found);
+  return corrupt(path, found, size);
 }
 
 int tDumpRun::dumpStream(const std::string& path, const tInputBytes& bytes,
@@ -102,11 +131,10 @@ int tDumpRun::dumpStream(const std::string& path, const tInputBytes& bytes,
   if (writeStream(bytes.data(), size, checked.values, sink, error)) return kExitOk;
   // The decoding stops at the first write that fails.
   if (out_.failed()) {
-    stoppedAt_ = "; the dump stopped at byte offset " + std::to_string(error.offset) + " of " +
-                 std::to_string(size) + (several_ ? " of " + shownName(path) : "");
+    noteStop(path, error, size);
     return kExitIo;
   }
-  return corrupt(path, error);
+  return corrupt(path, error, size);
 }
 
 }  // namespace zudirodTool

@@ -32,10 +32,11 @@ constexpr u32 kNoOffset = UINT32_MAX;
 // What a scalar's number stands for, if anything: a word ("success", "i32", ...) and, for a
 // status code, the name of its constant ("kStatusStreamTruncated").
 struct tMeaning {
-  tMeaning() = default;
+  constexpr tMeaning() = default;
   // Most meanings are a word alone.
-  tMeaning(const char* word) : word(word) {}
-  tMeaning(std::string_view word, std::string_view name) : word(word), name(name) {}
+  constexpr tMeaning(std::string_view word) : word(word) {}
+  constexpr tMeaning(const char* word) : word(word) {}
+  constexpr tMeaning(std::string_view word, std::string_view name) : word(word), name(name) {}
 
   std::string_view word;
   std::string_view name;
@@ -76,6 +77,11 @@ class tDumpSink {
   // anything.
   virtual void scalar(std::string_view /*name*/, const tDecodedValue& /*value*/,
                       const tMeaning& /*meaning*/) {}
+
+  // What the dump concludes rather than reads, with no offset in the stream: a yes or no named
+  // `name` with what it means, and a text named `name`.
+  virtual void flag(std::string_view /*name*/, bool /*value*/, const tMeaning& /*meaning*/) {}
+  virtual void note(std::string_view /*name*/, std::string_view /*text*/) {}
 };
 
 }  // namespace zudirodTool

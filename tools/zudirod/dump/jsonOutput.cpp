@@ -1,6 +1,7 @@
 #include "jsonOutput.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "valueText.h"
@@ -71,14 +72,44 @@ void tJsonSink::endInputs() {
   out_.put('\n');
 }
 
-void tJsonSink::beginStream(u32 size, u32 /*topLevelValues*/) {
+void tJsonSink::beginInput() {
   startEntry("");
   open('{', false);
-  if (!nextInput_.empty()) {
-    startEntry("input");
-    putQuoted(out_, nextInput_);
-    nextInput_ = {};
+  if (!named_) return;
+  named_ = false;
+  startEntry("input");
+  if (isUtf8(nextInput_)) return putQuotedUtf8(out_, nextInput_);
+  // Bytes that are no UTF-8 stay in the document as they are, beside its text.
+  open('{', false);
+  startEntry("text");
+  putQuotedUtf8(out_, nextInput_);
+  startEntry("bytes");
+  open('[', false);
+  for (const char byte : nextInput_) {
+    startEntry("");
+    out_.putDecimal(std::uint64_t{static_cast<unsigned char>(byte)});
   }
+  close();
+  close();
+}
+
+void tJsonSink::failedInput(const tInputFailure& failure) {
+  beginInput();
+  if (failure.sized) putNumber("size", failure.size);
+  startEntry("error");
+  open('{', false);
+  startEntry("kind");
+  putQuoted(out_, failure.kind);
+  if (failure.located) putNumber("offset", failure.offset);
+  startEntry("message");
+  putQuoted(out_, failure.message);
+  close();
+  close();
+  if (frames_.empty()) out_.put('\n');
+}
+
+void tJsonSink::beginStream(u32 size, u32 /*topLevelValues*/) {
+  beginInput();
   putNumber("size", size);
   startEntry("values");
   open('[', true);
@@ -134,6 +165,20 @@ void tJsonSink::scalar(std::string_view name, const tDecodedValue& value, const 
   }
   startEntry(name);
   putValue(value);
+  putMeaning(name, meaning);
+}
+
+void tJsonSink::flag(std::string_view name, bool value, const tMeaning& meaning) {
+  putMember(name, value ? "true" : "false");
+  putMeaning(name, meaning);
+}
+
+void tJsonSink::note(std::string_view name, std::string_view text) {
+  startEntry(name);
+  putQuoted(out_, text);
+}
+
+void tJsonSink::putMeaning(std::string_view name, const tMeaning& meaning) {
   if (frames_.back().array) return;
   if (!meaning.word.empty()) {
     startEntry(name, "Meaning");
@@ -145,6 +190,19 @@ void tJsonSink::scalar(std::string_view name, const tDecodedValue& value, const 
   }
 }
 
+// A double as a number that every reader takes for one: with a fraction or an exponent, so that
+// -0.0 and 5.0 do not read back as the integers 0 and 5.
+void tJsonSink::putF64(f64 value) {
+  char* const at = out_.room(32);
+  char* const end = std::to_chars(at, at + 32, value).ptr;
+  if (std::find_if(at, end, [](char c) { return c == '.' || c == 'e'; }) != end) {
+    return out_.commit(end);
+  }
+  end[0] = '.';
+  end[1] = '0';
+  out_.commit(end + 2);
+}
+
 void tJsonSink::putValue(const tDecodedValue& value) {
   switch (value.kind) {
     case tValueKind::kF64:
@@ -152,7 +210,7 @@ void tJsonSink::putValue(const tDecodedValue& value) {
       if (std::isinf(value.f64Value)) {
         return out_.put(value.f64Value < 0 ? "\"-Infinity\"" : "\"Infinity\"");
       }
-      return putScalar(out_, value);
+      return putF64(value.f64Value);
     case tValueKind::kU64:
       // A 64-bit number read as a double, as most JSON readers do, would lose its low bits.
       if (value.derived) return putScalar(out_, value);

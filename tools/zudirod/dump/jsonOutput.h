@@ -42,6 +42,18 @@
 
 namespace zudirodTool {
 
+// Why an input gave no stream: its `kind` ("unreadable", "tooLarge", "corrupt", "outOfMemory"),
+// what the message on standard error says, and for a corrupt stream its size and the offset at
+// which it is corrupt.
+struct tInputFailure {
+  std::string_view kind;
+  std::string_view message;
+  bool located = false;
+  u32 offset = 0;
+  bool sized = false;
+  u32 size = 0;
+};
+
 class tJsonSink : public tDumpSink {
  public:
   static constexpr int kMaxIndentDepth = 16;
@@ -52,7 +64,14 @@ class tJsonSink : public tDumpSink {
   // nameNextStream gave it.
   void beginInputs();
   void endInputs();
-  void nameNextStream(std::string_view input) { nextInput_ = input; }
+  void nameNextStream(std::string_view input) {
+    nextInput_ = input;
+    named_ = true;
+  }
+
+  // An input that gave no stream: {["input",] ["size",] "error": {"kind", ["offset",]
+  // "message"}}, in place of the stream.
+  void failedInput(const tInputFailure& failure);
 
   void beginStream(u32 size, u32 topLevelValues) override;
   void endStream() override;
@@ -64,6 +83,8 @@ class tJsonSink : public tDumpSink {
   void beginRecord(std::string_view name, tLayout layout, u32 offset) override;
   void endRecord() override { close(); }
   void scalar(std::string_view name, const tDecodedValue& value, const tMeaning& meaning) override;
+  void flag(std::string_view name, bool value, const tMeaning& meaning) override;
+  void note(std::string_view name, std::string_view text) override;
   bool stopped() const override { return out_.failed(); }
 
  private:
@@ -83,12 +104,19 @@ class tJsonSink : public tDumpSink {
   void open(char bracket, bool raw);
   void close();
   void putValue(const tDecodedValue& value);
+  void putF64(f64 value);
+  // After the member `name`, its "<name>Meaning" and "<name>Name" where `meaning` has them.
+  void putMeaning(std::string_view name, const tMeaning& meaning);
   void putMember(std::string_view name, std::string_view text);
   void putNumber(std::string_view name, u32 number);
 
   tOutput& out_;
   std::vector<tFrame> frames_;  // as deep as the nesting
-  std::string_view nextInput_;  // the name of the next stream, if any
+  // Opens the next input's object, with its name when it has one.
+  void beginInput();
+
+  std::string_view nextInput_;  // the name of the next stream, if named_
+  bool named_ = false;
 };
 
 }  // namespace zudirodTool

@@ -94,7 +94,7 @@ bool tStreamDecoder::readRawValue(const tExpected& what) {
   }
   tDecodedValue value;
   if (!cursor_.readAnyScalar(what, value)) return false;
-  sink_.scalar("", value, "");
+  sink_.scalar("", value, tMeaning());
   return true;
 }
 

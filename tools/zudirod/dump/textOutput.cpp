@@ -100,7 +100,7 @@ void tTextSink::putOffset(u32 offset) {
 void tTextSink::startLine(std::string_view name, bool colon, u32 offset) {
   tFrame& frame = top();
   putOffset(offset);
-  putIndentation(out_, 2 * static_cast<std::size_t>(frame.depth));
+  putIndentation(out_, 2 * static_cast<std::size_t>(std::min(frame.depth, kMaxIndentDepth)));
   if (frame.numbered) {
     out_.put('[');
     out_.putDecimal(frame.next);
@@ -223,6 +223,30 @@ void tTextSink::scalar(std::string_view name, const tDecodedValue& value, const 
       out_.put(')');
     }
   }
+  endScalar(meaning);
+}
+
+void tTextSink::flag(std::string_view name, bool value, const tMeaning& meaning) {
+  putDerived(name, value ? "yes" : "no");
+  endScalar(meaning);
+}
+
+void tTextSink::note(std::string_view name, std::string_view text) {
+  putDerived(name, text);
+  endScalar(tMeaning());
+}
+
+void tTextSink::putDerived(std::string_view name, std::string_view text) {
+  if (top().inline_) {
+    separate(name);
+  } else {
+    startLine(name, true, kNoOffset);
+    out_.put(' ');
+  }
+  out_.put(text);
+}
+
+void tTextSink::endScalar(const tMeaning& meaning) {
   if (!meaning.word.empty()) {
     out_.put(" (");
     out_.put(meaning.word);

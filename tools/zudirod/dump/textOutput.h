@@ -29,6 +29,8 @@ namespace zudirodTool {
 class tTextSink : public tDumpSink {
  public:
   static constexpr std::size_t kOffsetColumns = 10;
+  // Lines are indented two columns per level of nesting up to this many levels, as in JSON.
+  static constexpr int kMaxIndentDepth = 16;
 
   explicit tTextSink(tOutput& out, bool offsets = false) : out_(out), offsets_(offsets) {}
 
@@ -44,6 +46,8 @@ class tTextSink : public tDumpSink {
   void beginRecord(std::string_view name, tLayout layout, u32 offset) override;
   void endRecord() override { end(); }
   void scalar(std::string_view name, const tDecodedValue& value, const tMeaning& meaning) override;
+  void flag(std::string_view name, bool value, const tMeaning& meaning) override;
+  void note(std::string_view name, std::string_view text) override;
   bool stopped() const override { return out_.failed(); }
 
  private:
@@ -73,6 +77,10 @@ class tTextSink : public tDumpSink {
   tLayout effective(tLayout layout) const { return offsets_ ? tLayout::kLines : layout; }
   // Separates the next child of the one-line group on top from what came before.
   void separate(std::string_view name);
+  // Starts what the dump concludes, named `name`, and puts its `text`.
+  void putDerived(std::string_view name, std::string_view text);
+  // Ends a scalar's output with its meaning, and its line if it has one of its own.
+  void endScalar(const tMeaning& meaning);
   void pushInline(bool named, std::string_view before, std::string_view close);
   void pushLines(bool numbered, bool raw);
   void end();
