@@ -3,6 +3,9 @@
 # under bin/ and its import library under lib/), the public headers under include/zudirod/, the
 # tool under bin/, the CMake package and the pkg-config file. The component's sources' own
 # headers (source/, objects/codegen/veldra/) are not installed.
+# Beside the component, not in it, the renderer library (libzudirodrender.so, zudirodrender.dll;
+# tools/CMakeLists.txt) that the tool uses, as the CMake target zudirod::render and the
+# pkg-config file zudirod-render.pc (zudirod-win32-render.pc).
 #
 # The outside libraries are no part of the package: the package finds them again on the client's
 # side, in their SDK folder (cmake/FindZudirodOutsideLibraries.cmake), and its files name the
@@ -85,8 +88,20 @@ if(NOT WIN32)
   set_target_properties(zudirod PROPERTIES INSTALL_RPATH "${library_runpath}")
   set_target_properties(zudirod_tool PROPERTIES INSTALL_RPATH "${tool_runpath}")
 endif()
+# The renderer library, versioned as the component, finds it beside itself.
+if(TARGET zudirod_render)
+  set_target_properties(zudirod_render PROPERTIES VERSION ${ZUDIROD_PACKAGE_VERSION}
+                                                  SOVERSION ${PROJECT_VERSION_MAJOR})
+  if(NOT WIN32)
+    set_target_properties(zudirod_render PROPERTIES INSTALL_RPATH "${library_runpath}")
+  endif()
+endif()
 
-install(TARGETS zudirod
+set(installed_libraries zudirod)
+if(TARGET zudirod_render)
+  list(APPEND installed_libraries zudirod_render)
+endif()
+install(TARGETS ${installed_libraries}
         EXPORT zudirodTargets
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -143,6 +158,19 @@ if(NOT ZUDIROD_MSVC_ABI)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/zudirod.pc.in
                  ${PROJECT_BINARY_DIR}/${ZUDIROD_PACKAGE_NAME}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/${ZUDIROD_PACKAGE_NAME}.pc
+          DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endif()
+
+# <package>-render.pc: the renderer library, on the component's package.
+if(TARGET zudirod_render)
+  if(WIN32)
+    set(ZUDIROD_PC_RENDER_LIBS "-L\${libdir} -l:libzudirodrender.dll.a")
+  else()
+    set(ZUDIROD_PC_RENDER_LIBS "-L\${libdir} -Wl,-rpath,\${libdir} -lzudirodrender")
+  endif()
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/zudirod-render.pc.in
+                 ${PROJECT_BINARY_DIR}/${ZUDIROD_PACKAGE_NAME}-render.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/${ZUDIROD_PACKAGE_NAME}-render.pc
           DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endif()
 

@@ -880,6 +880,43 @@ class ToolTest(unittest.TestCase):
         self.assertIn("\n  consistent: no (the component reads it as invalid: "
                       "kStatusInconsistentContent)\n", output)
 
+    def test_usage_names_are_shown_beside_their_codes(self):
+        # The client's names stand beside codes that mean nothing of the component's own: usage
+        # 43 stays "attribute name" on an attribute-name element, and takes the client's name on
+        # an i32 element. A code named twice keeps its first name.
+        d = self.directory.name
+        with open(os.path.join(d, "names.txt"), "w") as names:
+            names.write("# usage names\n5 sample rate\n\n43\tclient 43 \n5 second\n")
+        body = u32(2) + i32(7) + i32(-3) + u32(2) + u32(9) + \
+            u32(48000) + u32(0) * 3 + u32(4) + i32(5) + i32(1) + u32(1) + i32(43) + i32(8) + \
+            u32(1) + i32(83) + i32(1) + u32(1) + i32(43) + i32(0) + u32(1) + i32(0) + u32(0)
+        with open(os.path.join(d, "named.bin"), "wb") as stream:
+            stream.write(encode_object(b"nVELDRA100::tGenericStatusDescription", body))
+        result = run(["dump", "--usage-names", "names.txt", "named.bin"], cwd=d)
+        self.assertEqual(result.returncode, 0, text(result.stderr))
+        usages = re.findall(r"\] (usage: .*?), dataType: (\d+)", text(result.stdout))
+        self.assertEqual(usages, [("usage: 5 (sample rate)", "1"), ("usage: 43 (attribute name)", "8"),
+                                  ("usage: 83 (corresponding value)", "1"),
+                                  ("usage: 43 (client 43)", "0")])
+        result = run(["dump", "--json", "named.bin", "--usage-names", "names.txt"], cwd=d)
+        elements = json.loads(result.stdout)["values"][0]["fields"]["controlElements"]
+        self.assertEqual([e.get("usageMeaning") for e in elements],
+                         ["sample rate", "attribute name", "corresponding value", "client 43"])
+        # A file that is not a list of names is a usage error naming its line; one that cannot
+        # be read is named as such.
+        with open(os.path.join(d, "wrong.txt"), "w") as names:
+            names.write("5 sample rate\nfive rate\n")
+        for arguments, code, message in [
+                (["--usage-names", "wrong.txt"], 2,
+                 "zudirod dump: wrong.txt line 2: expected a usage code and a name"),
+                (["--usage-names", "absent.txt"], 3, "zudirod dump: cannot read absent.txt: "),
+                (["--usage-names"], 2, "zudirod dump: --usage-names needs a FILE")]:
+            result = run(["dump"] + arguments + ["named.bin"] * (arguments[-1] != "--usage-names"),
+                         cwd=d)
+            self.assertEqual(result.returncode, code, arguments)
+            self.assertTrue(text(result.stderr).startswith(message), text(result.stderr))
+            self.assertEqual(result.stdout, b"", arguments)
+
     def test_unknown_classes_show_their_raw_values(self):
         inner = encode_object(b"other::tInner", b"\x04" + struct.pack("<d", float("inf")))
         body = (b"\x01" + struct.pack("<i", -3) + b"\x03" + struct.pack("<Q", 1 << 63) +

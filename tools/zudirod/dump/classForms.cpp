@@ -145,7 +145,10 @@ bool readControlElement(tStreamDecoder& decoder, tValueVectors& vectors, const t
   const std::string_view typeName = dataTypeName(element.dataType);
   tDumpSink& sink = decoder.sink();
   sink.beginRecord("", tLayout::kInline, offset);
-  sink.scalar("usage", usage, usageName(element.usage, element.dataType, afterAttributeName));
+  // The component's own meaning of the code comes first, then the client's name for it.
+  std::string_view usageMeaning = usageName(element.usage, element.dataType, afterAttributeName);
+  if (usageMeaning.empty()) usageMeaning = sink.usageNameOf(element.usage);
+  sink.scalar("usage", usage, tMeaning(usageMeaning));
   sink.scalar("dataType", dataType, typeName.empty() ? tMeaning("unknown") : typeName);
   sink.scalar("count", count, tMeaning());
   vectors.giveOwnedValues(element, hasNext ? &next : nullptr, sink);

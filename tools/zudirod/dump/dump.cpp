@@ -5,6 +5,7 @@
 
 #include "dumpRun.h"
 #include "exitCodes.h"
+#include "fileBytes.h"
 #include "standardOutput.h"
 #include "valueText.h"
 
@@ -28,6 +29,9 @@ const char* const kDumpHelp =
     "              field, list item and record on a line of its own; show a corrupt stream as\n"
     "              far as it decodes, then why it stops and its bytes from there on, in\n"
     "              hexadecimal and as ASCII (text only)\n"
+    "  --usage-names FILE\n"
+    "              show the names FILE gives usage codes beside them: a line 'CODE NAME' for\n"
+    "              each, blank lines and lines starting with # aside\n"
     "  -h, --help  print this help\n"
     "\n"
     "Each stream is checked whole before anything of it is printed: a corrupt or truncated\n"
@@ -52,12 +56,37 @@ int usageError(const std::string& message) {
   return kExitUsage;
 }
 
+// Reads the usage names of the file `path` into `options`; returns 0, or the exit code of the
+// failure it reports.
+int readUsageNamesFile(const std::string& path, tDumpOptions& options) {
+  tInputFile file;
+  std::string error;
+  std::string text;
+  if (!file.open(path, error)) {
+    std::fprintf(stderr, "%s: cannot read %s\n", kWho, error.c_str());
+    return kExitIo;
+  }
+  u8 piece[4096];
+  for (std::size_t got = 1; got > 0;) {
+    if (!file.read(piece, sizeof piece, got, error)) {
+      std::fprintf(stderr, "%s: cannot read %s\n", kWho, error.c_str());
+      return kExitIo;
+    }
+    text.append(reinterpret_cast<const char*>(piece), got);
+  }
+  const std::size_t wrong = readUsageNames(text, options.usageNames);
+  if (wrong == 0) return 0;
+  return usageError(escapeText(path) + " line " + std::to_string(wrong) +
+                    ": expected a usage code and a name");
+}
+
 }  // namespace
 
 int runDump(const std::vector<std::string>& arguments) {
   tDumpOptions options;
   bool optionsEnded = false;
-  for (const std::string& argument : arguments) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
     if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
       options.paths.push_back(argument);
     } else if (argument == "--") {
@@ -68,6 +97,9 @@ int runDump(const std::vector<std::string>& arguments) {
       options.json = true;
     } else if (argument == "--offsets") {
       options.offsets = true;
+    } else if (argument == "--usage-names") {
+      if (i + 1 == arguments.size()) return usageError("--usage-names needs a FILE");
+      if (const int code = readUsageNamesFile(arguments[++i], options)) return code;
     } else {
       return usageError("unknown option '" + escapeText(argument) + "'");
     }

@@ -25,7 +25,10 @@ tDumpRun::tDumpRun(const tDumpOptions& options)
       several_(options.paths.size() > 1),
       out_(stdout, "standard output"),
       text_(out_, options.offsets),
-      json_(out_) {}
+      json_(out_) {
+  text_.useUsageNames(&options_.usageNames);
+  json_.useUsageNames(&options_.usageNames);
+}
 
 int tDumpRun::run() {
   if (options_.json && several_) json_.beginInputs();

@@ -23,6 +23,7 @@
 #include "jsonOutput.h"
 #include "streamDecoder.h"
 #include "textOutput.h"
+#include "usageNames.h"
 
 namespace zudirodTool {
 
@@ -30,6 +31,7 @@ struct tDumpOptions {
   bool json = false;
   bool offsets = false;            // text with offsets; shows what corrupt streams hold too
   std::vector<std::string> paths;  // "-" for standard input; never empty
+  tUsageNames usageNames;          // shown beside the usage codes they name
 };
 
 class tDumpRun {

@@ -19,6 +19,7 @@
 #include "byteCursor.h"
 #include "decodedValue.h"
 #include "qel/types.h"
+#include "usageNames.h"
 
 namespace zudirodTool {
 
@@ -45,6 +46,13 @@ struct tMeaning {
 class tDumpSink {
  public:
   virtual ~tDumpSink() = default;
+
+  // The names a client gives its usage codes, which the decoder gives as a usage's meaning
+  // where the component gives it none; none unless set. `names` must outlive the decoding.
+  void useUsageNames(const tUsageNames* names) { usageNames_ = names; }
+  std::string_view usageNameOf(i32 usage) const {
+    return usageNames_ != nullptr ? usageNames_->find(usage) : std::string_view();
+  }
 
   // Whether the sink can take no more: its output failed.
   virtual bool stopped() const { return false; }
@@ -82,6 +90,9 @@ class tDumpSink {
   // `name` with what it means, and a text named `name`.
   virtual void flag(std::string_view /*name*/, bool /*value*/, const tMeaning& /*meaning*/) {}
   virtual void note(std::string_view /*name*/, std::string_view /*text*/) {}
+
+ private:
+  const tUsageNames* usageNames_ = nullptr;
 };
 
 }  // namespace zudirodTool
