@@ -67,7 +67,7 @@ long writeSome(int fd, const char* data, std::size_t size) {
 bool tFileOutput::emit(std::string_view text) {
   errno = 0;
   if (std::fflush(file_) != 0) {
-    reason_ = errno != 0 ? std::strerror(errno) : "the write failed";
+    keepReason(errno != 0 ? std::strerror(errno) : "the write failed");
     return false;
   }
   const int fd = fileno(file_);
@@ -80,7 +80,7 @@ bool tFileOutput::emit(std::string_view text) {
     } else if (wrote < 0 && errno == EINTR) {
       continue;
     } else {
-      reason_ = errno != 0 ? std::strerror(errno) : "the write failed";
+      keepReason(errno != 0 ? std::strerror(errno) : "the write failed");
       return false;
     }
   }

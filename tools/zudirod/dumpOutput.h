@@ -82,15 +82,19 @@ class tFileOutput : public tOutput {
   tFileOutput(std::FILE* file, std::string name) : file_(file), name_(std::move(name)) {}
 
   // "cannot write <name>: <reason>", the reason being the system's for the failed write.
-  std::string failure() const { return "cannot write " + name_ + ": " + reason_; }
+  std::string failure() const { return "cannot write " + name_ + ": " + std::string(reason_); }
 
  protected:
   bool emit(std::string_view text) override;
 
  private:
+  // Keeps the reason of a failed write without allocating: a write fails inside the renderer
+  // library, which nothing may leave by an exception.
+  void keepReason(const char* reason) { std::snprintf(reason_, sizeof reason_, "%s", reason); }
+
   std::FILE* file_;
   std::string name_;
-  std::string reason_;  // of the failed write
+  char reason_[128] = "";  // of the failed write
 };
 
 // Output kept in a string, for checks of what the dump writes.

@@ -26,6 +26,8 @@ struct tDecodeError {
   // The bytes ran out before the value did: more bytes could have completed it. Any other
   // failure stays a failure whatever follows.
   bool cutShort = false;
+  // Memory ran out while decoding: no fault of the stream, and no offset or message.
+  bool outOfMemory = false;
 };
 
 // The name of the value kind a tag opens ("u32", "wide string", ...), or null for no tag.

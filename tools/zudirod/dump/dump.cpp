@@ -7,6 +7,7 @@
 #include "exitCodes.h"
 #include "fileBytes.h"
 #include "standardOutput.h"
+#include "usageNamesFile.h"
 #include "valueText.h"
 
 namespace zudirodTool {

@@ -17,9 +17,9 @@ std::string tooLarge(const std::string& name, const std::string& size) {
 // Whether the bytes so far are corrupt whatever may follow them.
 bool corruptAlready(const tInputBytes& bytes, tCheckedPrefix& checked, tDecodeError& corruption) {
   tDecodeError error;
-  if (checkStream(bytes.data(), static_cast<u32>(bytes.size()), checked, error) || error.cutShort) {
-    return false;
-  }
+  if (checkStream(bytes.data(), static_cast<u32>(bytes.size()), checked, error)) return false;
+  throwIfOutOfMemory(error);
+  if (error.cutShort) return false;
   corruption = error;
   return true;
 }

@@ -18,6 +18,7 @@
 #define ZUDIROD_TOOL_DUMPINPUT_H_
 
 #include <cstdint>
+#include <new>
 #include <string>
 
 #include "byteCursor.h"
@@ -36,6 +37,12 @@ enum class tInputResult {
   kCorrupt,      // `corruption` says where; `bytes` holds the input up to there and beyond
   kOutOfMemory,  // `message` says so: the input does not fit in memory
 };
+
+// The decoder reports memory that ran out rather than throw it out of the renderer library; the
+// tool throws it again on its own side, where an input that runs out of memory fails alone.
+inline void throwIfOutOfMemory(const tDecodeError& error) {
+  if (error.outOfMemory) throw std::bad_alloc();
+}
 
 // Reads `path` ("-" for standard input) into `bytes`, a buffer with no room reserved yet, and
 // notes in `checked`, a prefix with nothing checked yet, how much of it was checked on the way.

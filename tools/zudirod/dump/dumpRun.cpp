@@ -117,7 +117,9 @@ int tDumpRun::dumpCorrupt(const std::string& path, const tInputBytes& bytes,
   if (!options_.offsets) return corrupt(path, found, size);
   putHeading(path);
   tDecodeError error;
-  if (!writeCorruptStream(bytes.data(), size, found, text_, error) && out_.failed()) {
+  const bool written = writeCorruptStream(bytes.data(), size, found, text_, error);
+  throwIfOutOfMemory(error);
+  if (!written && out_.failed()) {
     noteStop(path, error, size);
     return kExitIo;
   }
@@ -128,10 +130,14 @@ int tDumpRun::dumpStream(const std::string& path, const tInputBytes& bytes,
                          tCheckedPrefix checked) {
   const u32 size = static_cast<u32>(bytes.size());
   tDecodeError error;
-  if (!checkStream(bytes.data(), size, checked, error)) return dumpCorrupt(path, bytes, error);
+  if (!checkStream(bytes.data(), size, checked, error)) {
+    throwIfOutOfMemory(error);
+    return dumpCorrupt(path, bytes, error);
+  }
   putHeading(path);
   tDumpSink& sink = options_.json ? static_cast<tDumpSink&>(json_) : text_;
   if (writeStream(bytes.data(), size, checked.values, sink, error)) return kExitOk;
+  throwIfOutOfMemory(error);
   // The decoding stops at the first write that fails.
   if (out_.failed()) {
     noteStop(path, error, size);

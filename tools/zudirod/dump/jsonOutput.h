@@ -57,8 +57,11 @@ struct tInputFailure {
 class tJsonSink : public tDumpSink {
  public:
   static constexpr int kMaxIndentDepth = 16;
+  static constexpr std::size_t kReservedFrames = 64;
 
-  explicit tJsonSink(tOutput& out) : out_(out) {}
+  // The frames are reserved up front, so that the calls the tool makes itself (beginInputs,
+  // failedInput, at most 6 frames deep) allocate nothing inside the renderer library.
+  explicit tJsonSink(tOutput& out) : out_(out) { frames_.reserve(kReservedFrames); }
 
   // Around the streams of several inputs: each stream is an element of "inputs", with the name
   // nameNextStream gave it.

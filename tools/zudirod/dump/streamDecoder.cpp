@@ -1,5 +1,7 @@
 #include "streamDecoder.h"
 
+#include <new>
+
 #include "classForms.h"
 #include "kaplo/byte_stream.h"
 #include "valueText.h"
@@ -11,21 +13,37 @@ namespace {
 const tExpected kTopOfStream = named("a value at the top of the stream");
 const char* const kEmptyStream = "expected an object, but the stream is empty";
 
+// Runs `decode`; memory that runs out ends it as a failure that says so.
+template <class tDecode>
+bool withoutThrowing(tDecodeError& error, tDecode decode) {
+  try {
+    return decode();
+  } catch (const std::bad_alloc&) {
+    error.offset = 0;
+    error.message.clear();
+    error.cutShort = false;
+    error.outOfMemory = true;
+    return false;
+  }
+}
+
 }  // namespace
 
 bool checkStream(const u8* data, u32 size, tCheckedPrefix& checked, tDecodeError& error) {
-  tDumpSink ignored;
-  tStreamDecoder decoder(tByteCursor(data, size, checked.end), ignored, tPass::kCheck);
-  bool read = size > 0 || decoder.cursor().fail(0, kEmptyStream, true);
-  while (read && !decoder.cursor().atEnd()) {
-    read = decoder.readTopLevelValue();
-    if (read) {
-      checked.end = decoder.cursor().position();
-      ++checked.values;
+  return withoutThrowing(error, [&] {
+    tDumpSink ignored;
+    tStreamDecoder decoder(tByteCursor(data, size, checked.end), ignored, tPass::kCheck);
+    bool read = size > 0 || decoder.cursor().fail(0, kEmptyStream, true);
+    while (read && !decoder.cursor().atEnd()) {
+      read = decoder.readTopLevelValue();
+      if (read) {
+        checked.end = decoder.cursor().position();
+        ++checked.values;
+      }
     }
-  }
-  if (!read) error = decoder.error();
-  return read;
+    if (!read) error = decoder.error();
+    return read;
+  });
 }
 
 bool checkStream(const u8* data, u32 size, u32& topLevelValues, tDecodeError& error) {
@@ -37,35 +55,39 @@ bool checkStream(const u8* data, u32 size, u32& topLevelValues, tDecodeError& er
 
 bool writeStream(const u8* data, u32 size, u32 topLevelValues, tDumpSink& sink,
                  tDecodeError& error) {
-  tStreamDecoder decoder(tByteCursor(data, size), sink, tPass::kWrite);
-  sink.beginStream(size, topLevelValues);
-  u32 count = 0;
-  if (!decoder.readValues(count)) {
-    error = decoder.error();
+  return withoutThrowing(error, [&] {
+    tStreamDecoder decoder(tByteCursor(data, size), sink, tPass::kWrite);
+    sink.beginStream(size, topLevelValues);
+    u32 count = 0;
+    if (!decoder.readValues(count)) {
+      error = decoder.error();
+      return false;
+    }
+    sink.endStream();
+    if (count == topLevelValues) return true;
+    error.offset = size;
+    error.message = "the stream changed between its check and its output";
     return false;
-  }
-  sink.endStream();
-  if (count == topLevelValues) return true;
-  error.offset = size;
-  error.message = "the stream changed between its check and its output";
-  return false;
+  });
 }
 
 bool writeCorruptStream(const u8* data, u32 size, const tDecodeError& found, tDumpSink& sink,
                         tDecodeError& error) {
-  tStreamDecoder decoder(tByteCursor(data, size), sink, tPass::kWriteCorrupt);
-  sink.beginCorruptStream(size, found);
-  u32 count = 0;
-  if (decoder.readValues(count)) {
-    error.offset = size;
-    error.message = "the stream changed between its check and its output";
-    return false;
-  }
-  error = decoder.error();
-  if (error.offset != found.offset || error.message != found.message) return false;
-  sink.undecodable(data, error.offset, size, error.message);
-  sink.endStream();
-  return true;
+  return withoutThrowing(error, [&] {
+    tStreamDecoder decoder(tByteCursor(data, size), sink, tPass::kWriteCorrupt);
+    sink.beginCorruptStream(size, found);
+    u32 count = 0;
+    if (decoder.readValues(count)) {
+      error.offset = size;
+      error.message = "the stream changed between its check and its output";
+      return false;
+    }
+    error = decoder.error();
+    if (error.offset != found.offset || error.message != found.message) return false;
+    sink.undecodable(data, error.offset, size, error.message);
+    sink.endStream();
+    return true;
+  });
 }
 
 bool tStreamDecoder::readValues(u32& count) {

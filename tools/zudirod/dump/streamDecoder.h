@@ -32,6 +32,10 @@ struct tCheckedPrefix {
   u32 values = 0;
 };
 
+// None of these four throws: memory that runs out while they decode is a failure with
+// `error.outOfMemory` set, so that no exception leaves the renderer library (on win32 one would
+// not unwind into the program that called it: each module has its own unwinder).
+//
 // Decodes the first `size` bytes of `data` without output, from the end of the prefix `checked`
 // on, and moves `checked` past each top-level value read whole, so that the check of a longer
 // stream that starts with the same bytes can go on from there. On failure `error` says where

@@ -56,7 +56,9 @@ i32 render(const nKAPLO100::iExternalizable& description, const tRenderOptions& 
   zudirodTool::tUsageNames names;
   for (u32 i = 0; i < options.usageNameCount; ++i) {
     const tUsageName& usageName = options.usageNames[i];
-    if (usageName.name != nullptr) names.add(usageName.usage, usageName.name);
+    if (usageName.name != nullptr && !names.add(usageName.usage, usageName.name)) {
+      return kStatusContainerFailure;
+    }
   }
   u32 values = 0;
   zudirodTool::tDecodeError error;
