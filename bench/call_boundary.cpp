@@ -1,4 +1,4 @@
-#include "call_boundary.h"
+#include "bench/call_boundary.h"
 
 #include <charconv>
 #include <cstring>

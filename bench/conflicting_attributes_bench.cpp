@@ -23,14 +23,14 @@
 #include <google/protobuf/util/message_differencer.h>
 #endif
 
-#include "bench_support.h"
-#include "entry_counts.h"
-#include "floor_entries.h"
+#include "bench/bench_support.h"
+#include "bench/entry_counts.h"
+#include "bench/floor_entries.h"
 #include "kaplo/byte_stream.h"
 #if defined(ZUDIROD_BENCH_PROTOBUF)
 #include "payload.pb.h"
 #endif
-#include "polymorphic_entries.h"
+#include "bench/polymorphic_entries.h"
 #include "zudirod/tConflictingAttributesStatusDescription.h"
 #include "zudirod/tVariantAttributeData.h"
 

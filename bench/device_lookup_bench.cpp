@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "bench_support.h"
+#include "bench/bench_support.h"
 #include "qel/device.h"
 #include "qel/guid.h"
 #include "qel/memory.h"

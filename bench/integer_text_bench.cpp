@@ -27,8 +27,8 @@
 #include <fmt/format.h>
 #endif
 
-#include "bench_support.h"
-#include "call_boundary.h"
+#include "bench/bench_support.h"
+#include "bench/call_boundary.h"
 #include "zudirod/_utilities.h"
 
 namespace zudirodBench {

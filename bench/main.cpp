@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "bench_support.h"
+#include "bench/bench_support.h"
 
 namespace zudirodBench {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
-#include "call_boundary.h"
-#include "entry_counts.h"
+#include "bench/bench_support.h"
+#include "bench/call_boundary.h"
+#include "bench/entry_counts.h"
 #include "zudirod/tGenericStatusDescription.h"
 
 namespace zudirodBench {

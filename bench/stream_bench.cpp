@@ -17,8 +17,8 @@
 #include <google/protobuf/util/message_differencer.h>
 #endif
 
-#include "bench_support.h"
-#include "entry_counts.h"
+#include "bench/bench_support.h"
+#include "bench/entry_counts.h"
 #include "kaplo/byte_stream.h"
 #if defined(ZUDIROD_BENCH_PROTOBUF)
 #include "payload.pb.h"

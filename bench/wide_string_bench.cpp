@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
-#include "entry_counts.h"
+#include "bench/bench_support.h"
+#include "bench/entry_counts.h"
 #include "zudirod/stringUtilities.h"
 
 namespace zudirodBench {

@@ -23,19 +23,18 @@ endfunction()
 
 include(GNUInstallDirs)
 
-# zudirod_library(<name> SOURCES ... PUBLIC_INCLUDE ... [PRIVATE_INCLUDE ...]
+# zudirod_library(<name> SOURCES ... PUBLIC_INCLUDE ...
 #                 BUILDING_DEFINE <define> LINKS ...): a shared library (a DLL on win32) built
 # without exceptions, so that none can leave it. Its clients find its headers in the
 # PUBLIC_INCLUDE folders of the tree, and in include/ of an install.
 function(zudirod_library name)
-  cmake_parse_arguments(ARG "" "BUILDING_DEFINE" "SOURCES;PUBLIC_INCLUDE;PRIVATE_INCLUDE;LINKS"
+  cmake_parse_arguments(ARG "" "BUILDING_DEFINE" "SOURCES;PUBLIC_INCLUDE;LINKS"
                         ${ARGN})
   add_library(${name} SHARED ${ARG_SOURCES})
   foreach(folder ${ARG_PUBLIC_INCLUDE})
     target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${folder}>)
   endforeach()
   target_include_directories(${name} PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-  target_include_directories(${name} PRIVATE ${ARG_PRIVATE_INCLUDE})
   target_compile_definitions(${name} PRIVATE ${ARG_BUILDING_DEFINE})
   if(NOT ZUDIROD_MSVC_ABI)
     # (The Microsoft ABI's builds have exceptions off everywhere: cmake/MsvcAbi.cmake.)

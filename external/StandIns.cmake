@@ -13,8 +13,6 @@ set(ZUDIROD_STAND_IN_LOCKS ${CMAKE_CURRENT_LIST_DIR}/locks)
 # the library it stands in for.
 function(zudirod_stand_in target)
   cmake_parse_arguments(ARG "" "ROLE" "" ${ARGN})
-  # The locks the stand-ins share their state under (locks/standInLocks.h).
-  target_include_directories(${target} PRIVATE ${ZUDIROD_STAND_IN_LOCKS})
   if(ZUDIROD_MSVC_ABI)
     target_compile_definitions(${target} PRIVATE STAND_IN_PLATFORM_LOCKS)
     target_sources(${target} PRIVATE ${ZUDIROD_STAND_IN_LOCKS}/standInLocks.cpp)

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "report.h"
+#include "source/report.h"
 
 namespace nVELDRA100 {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "qel/memory.h"
-#include "report.h"
+#include "source/report.h"
 
 namespace nVELDRA100 {
 namespace {

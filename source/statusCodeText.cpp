@@ -1,6 +1,6 @@
 #include "zudirod/statusCodeText.h"
 
-#include "statusCodeTable.h"
+#include "source/statusCodeTable.h"
 
 namespace nVELDRA100 {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "report.h"
+#include "source/report.h"
 #include "zudirod/_utilities.h"
 
 namespace nVELDRA100 {

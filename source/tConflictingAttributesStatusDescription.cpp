@@ -3,7 +3,7 @@
 #include <type_traits>
 
 #include "kaplo/status_codes.h"
-#include "report.h"
+#include "source/report.h"
 #include "zudirod/returnToClass.h"
 #include "zudirod/tVariantAttributeData.h"
 

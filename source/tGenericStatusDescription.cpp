@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <utility>
 
-#include "report.h"
-#include "sameElements.h"
-#include "tWideStringSink.h"
-#include "valueAccounting.h"
+#include "source/report.h"
+#include "source/sameElements.h"
+#include "source/tWideStringSink.h"
+#include "source/valueAccounting.h"
 #include "zudirod/_utilities.h"
 #include "zudirod/objectCast.h"
 #include "zudirod/tGenericStatusDescriptionWithF64.h"

@@ -1,7 +1,7 @@
 #include "zudirod/tGenericStatusDescriptionWithF64.h"
 
-#include "report.h"
-#include "sameElements.h"
+#include "source/report.h"
+#include "source/sameElements.h"
 
 namespace nVELDRA100 {
 
@@ -76,9 +76,10 @@ void tGenericStatusDescriptionWithF64::writeExternal(nKAPLO100::iObjectWriter& w
 }
 
 // The values are appended as they arrive, so storage grows only with what the stream really
-// holds; after a failed append the rest are read and dropped, to keep the stream in step. The f64 vector is checked again once the base has read its status record from the
-// stream, so that a shortage here is not overwritten by the record read and is reported before
-// the values are accounted for; and once more after a failed read has emptied the description.
+// holds; after a failed append the rest are read and dropped, to keep the stream in step. The f64
+// vector is checked again once the base has read its status record from the stream, so that a
+// shortage here is not overwritten by the record read and is reported before the values are
+// accounted for; and once more after a failed read has emptied the description.
 void tGenericStatusDescriptionWithF64::readExternal(nKAPLO100::iObjectReader& reader, i32& status) {
   if (status < 0) return;
   const u32 count = reader.readU32(status);

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "kaplo/status_codes.h"
-#include "report.h"
-#include "tWideStringSink.h"
+#include "source/report.h"
+#include "source/tWideStringSink.h"
 
 namespace nVELDRA100 {
 

@@ -1,4 +1,4 @@
-#include "valueAccounting.h"
+#include "source/valueAccounting.h"
 
 #include "zudirod/tValueCursor.h"
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "componentClasses.h"
-#include "leakCheckedTest.h"
 #include "qel/testing.h"
+#include "tests/support/componentClasses.h"
+#include "tests/support/leakCheckedTest.h"
 #include "zudirod/tGenericStatusDescription.h"
 #include "zudirod/tGenericStatusDescriptionWithF64.h"
 

@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "componentClasses.h"
-#include "descriptionFixtures.h"
 #include "kaplo/class.h"
 #include "kaplo/object.h"
-#include "leakCheckedTest.h"
-#include "noRttiObject.h"
-#include "streamBytes.h"
+#include "tests/support/componentClasses.h"
+#include "tests/support/descriptionFixtures.h"
+#include "tests/support/leakCheckedTest.h"
+#include "tests/support/noRttiObject.h"
+#include "tests/support/streamBytes.h"
 #include "zudirod/iVariantData.h"
 #include "zudirod/objectCast.h"
 #include "zudirod/tConflictingAttributesStatusDescription.h"

@@ -23,9 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include "allocationSweep.h"
-#include "componentStrings.h"
-#include "descriptionFixtures.h"
 #include "halvek/status.h"
 #include "halvek/testing_trace.h"
 #include "kaplo/byte_stream.h"
@@ -35,6 +32,9 @@
 #include "qel/testing.h"
 #include "qel/testing_devices.h"
 #include "qel/testing_lifecycle.h"
+#include "tests/support/allocationSweep.h"
+#include "tests/support/componentStrings.h"
+#include "tests/support/descriptionFixtures.h"
 #include "zudirod/_utilities.h"
 #include "zudirod/objectCast.h"
 #include "zudirod/qelDevGuidUtils.h"

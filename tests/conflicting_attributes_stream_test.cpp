@@ -6,17 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include "allocationSweep.h"
-#include "conflictingFixtures.h"
 #include "kaplo/byte_stream.h"
 #include "kaplo/class.h"
 #include "kaplo/status_codes.h"
-#include "leakCheckedTest.h"
-#include "negativeStatus.h"
 #include "qel/memory.h"
 #include "qel/testing.h"
-#include "recordingStreams.h"
-#include "streamBytes.h"
+#include "tests/support/allocationSweep.h"
+#include "tests/support/conflictingFixtures.h"
+#include "tests/support/leakCheckedTest.h"
+#include "tests/support/negativeStatus.h"
+#include "tests/support/recordingStreams.h"
+#include "tests/support/streamBytes.h"
 #include "zudirod/objectCast.h"
 #include "zudirod/statusCodes.h"
 #include "zudirod/tConflictingAttributesStatusDescription.h"

@@ -8,13 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include "conflictingFixtures.h"
 #include "kaplo/class.h"
-#include "leakCheckedTest.h"
-#include "negativeStatus.h"
 #include "qel/memory.h"
 #include "qel/testing.h"
-#include "recordingStreams.h"
+#include "tests/support/conflictingFixtures.h"
+#include "tests/support/leakCheckedTest.h"
+#include "tests/support/negativeStatus.h"
+#include "tests/support/recordingStreams.h"
 #include "zudirod/objectCast.h"
 #include "zudirod/statusCodes.h"
 #include "zudirod/tConflictingAttributesStatusDescription.h"

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "allocationSweep.h"
-#include "componentStrings.h"
-#include "leakCheckedTest.h"
 #include "qel/testing.h"
+#include "tests/support/allocationSweep.h"
+#include "tests/support/componentStrings.h"
+#include "tests/support/leakCheckedTest.h"
 #include "zudirod/internal/tFailureFlagAllocator.h"
 #include "zudirod/tString.h"
 #include "zudirod/tVector.h"

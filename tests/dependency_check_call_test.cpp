@@ -8,7 +8,7 @@
 #include "halvek/testing_trace.h"
 #include "kaplo/testing.h"
 #include "kaplo/testing_version.h"
-#include "tracedChecks.h"
+#include "tests/support/tracedChecks.h"
 #include "zudirod/version.h"
 
 namespace {

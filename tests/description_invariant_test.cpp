@@ -15,11 +15,11 @@
 
 #include <gtest/gtest.h>
 
-#include "descriptionFixtures.h"
 #include "halvek/status.h"
 #include "kaplo/byte_stream.h"
-#include "streamBytes.h"
-#include "valueWalk.h"
+#include "tests/support/descriptionFixtures.h"
+#include "tests/support/streamBytes.h"
+#include "tests/support/valueWalk.h"
 #include "zudirod/objectCast.h"
 #include "zudirod/statusCodes.h"
 #include "zudirod/tGenericStatusDescription.h"

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "dumpSink.h"
-#include "streamDecoder.h"
+#include "tools/zudirod/dump/dumpSink.h"
+#include "tools/zudirod/dump/streamDecoder.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 
 #include <gtest/gtest.h>
 
-#include "componentStrings.h"
-#include "entryCounts.h"
 #include "kaplo/byte_stream.h"
-#include "leakCheckedTest.h"
+#include "tests/support/componentStrings.h"
+#include "tests/support/entryCounts.h"
+#include "tests/support/leakCheckedTest.h"
 #include "zudirod/stringUtilities.h"
 #include "zudirod/tConflictingAttributesStatusDescription.h"
 #include "zudirod/tVector.h"

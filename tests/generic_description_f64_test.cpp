@@ -8,14 +8,14 @@
 
 #include <gtest/gtest.h>
 
-#include "allocationSweep.h"
-#include "descriptionChecks.h"
-#include "descriptionFixtures.h"
 #include "halvek/status.h"
 #include "kaplo/byte_stream.h"
-#include "negativeStatus.h"
 #include "qel/testing.h"
-#include "recordingStreams.h"
+#include "tests/support/allocationSweep.h"
+#include "tests/support/descriptionChecks.h"
+#include "tests/support/descriptionFixtures.h"
+#include "tests/support/negativeStatus.h"
+#include "tests/support/recordingStreams.h"
 #include "zudirod/statusCodes.h"
 #include "zudirod/tGenericStatusDescriptionWithF64.h"
 

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "descriptionFixtures.h"
 #include "kaplo/byte_stream.h"
 #include "kaplo/class.h"
 #include "kaplo/status_codes.h"
-#include "negativeStatus.h"
 #include "qel/testing.h"
-#include "rogueClass.h"
+#include "tests/support/descriptionFixtures.h"
+#include "tests/support/negativeStatus.h"
+#include "tests/support/rogueClass.h"
 #include "zudirod/objectCast.h"
 #include "zudirod/tConflictingAttributesStatusDescription.h"
 #include "zudirod/tGenericStatusDescription.h"

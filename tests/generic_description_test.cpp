@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "allocationSweep.h"
-#include "descriptionChecks.h"
-#include "descriptionFixtures.h"
 #include "halvek/status.h"
 #include "qel/testing.h"
+#include "tests/support/allocationSweep.h"
+#include "tests/support/descriptionChecks.h"
+#include "tests/support/descriptionFixtures.h"
 #include "zudirod/statusCodes.h"
 #include "zudirod/tGenericStatusDescription.h"
 

@@ -8,17 +8,17 @@
 
 #include <gtest/gtest.h>
 
-#include "allocationSweep.h"
-#include "componentClasses.h"
 #include "halvek/testing_trace.h"
 #include "kaplo/class.h"
 #include "kaplo/object.h"
 #include "kaplo/testing.h"
-#include "moduleEntry.h"
+#include "objects/codegen/veldra/moduleEntry.h"
+#include "objects/codegen/veldra/ssMain.h"
 #include "qel/memory.h"
 #include "qel/testing.h"
 #include "qel/testing_lifecycle.h"
-#include "ssMain.h"
+#include "tests/support/allocationSweep.h"
+#include "tests/support/componentClasses.h"
 #include "zudirod/tGenericStatusDescription.h"
 #include "zudirod/tGenericStatusDescriptionWithF64.h"
 #include "zudirod/zudirodVersion.h"

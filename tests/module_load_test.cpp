@@ -6,14 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include "componentClasses.h"
 #include "halvek/testing_trace.h"
 #include "kaplo/class.h"
 #include "kaplo/status_codes.h"
 #include "kaplo/testing.h"
 #include "qel/testing.h"
 #include "qel/testing_lifecycle.h"
-#include "tracedChecks.h"
+#include "tests/support/componentClasses.h"
+#include "tests/support/tracedChecks.h"
 
 #if defined(_WIN32)
 #include <windows.h>

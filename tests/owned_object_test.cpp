@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include "descriptionFixtures.h"
 #include "kaplo/byte_stream.h"
 #include "kaplo/status_codes.h"
+#include "objects/codegen/veldra/ssMain.h"
 #include "qel/testing.h"
-#include "rogueClass.h"
-#include "ssMain.h"
-#include "streamBytes.h"
+#include "tests/support/descriptionFixtures.h"
+#include "tests/support/rogueClass.h"
+#include "tests/support/streamBytes.h"
 #include "zudirod/tDeviceGUIDStatusDescription.h"
 #include "zudirod/tGenericStatusDescription.h"
 #include "zudirod/tGenericStatusDescriptionWithF64.h"

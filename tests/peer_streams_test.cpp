@@ -15,10 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#include "componentClasses.h"
-#include "leakCheckedTest.h"
-#include "peerStreams.h"
-#include "streamBytes.h"
+#include "tests/support/componentClasses.h"
+#include "tests/support/leakCheckedTest.h"
+#include "tests/support/peerStreams.h"
+#include "tests/support/streamBytes.h"
 #include "zudirod/objectCast.h"
 
 namespace zudirodTest {

@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "descriptionFixtures.h"
 #include "kaplo/byte_stream.h"
 #include "qel/testing.h"
-#include "streamBytes.h"
+#include "tests/support/descriptionFixtures.h"
+#include "tests/support/streamBytes.h"
 #include "zudirod/statusCodes.h"
 #include "zudirod/tGenericStatusDescription.h"
 #include "zudirod/tGenericStatusDescriptionWithF64.h"

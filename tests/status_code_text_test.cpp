@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "statusCodeTable.h"
+#include "source/statusCodeTable.h"
 #include "zudirod/statusCodeText.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "halvek/status.h"
 #include "kaplo/byte_stream.h"
-#include "leakCheckedTest.h"
-#include "streamBytes.h"
+#include "tests/support/leakCheckedTest.h"
+#include "tests/support/streamBytes.h"
 #include "zudirod/objectCast.h"
 #include "zudirod/tDeviceGUIDStatusDescription.h"
 #include "zudirod/tGenericStatusDescriptionWithF64.h"

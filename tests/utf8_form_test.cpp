@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "leakCheckedTest.h"
 #include "qel/testing.h"
+#include "tests/support/leakCheckedTest.h"
 #include "zudirod/stringUtilities.h"
 
 namespace {

@@ -8,14 +8,14 @@
 
 #include <gtest/gtest.h>
 
-#include "componentStrings.h"
 #include "kaplo/byte_stream.h"
 #include "kaplo/class.h"
-#include "leakCheckedTest.h"
-#include "negativeStatus.h"
 #include "qel/testing.h"
-#include "recordingStreams.h"
-#include "streamBytes.h"
+#include "tests/support/componentStrings.h"
+#include "tests/support/leakCheckedTest.h"
+#include "tests/support/negativeStatus.h"
+#include "tests/support/recordingStreams.h"
+#include "tests/support/streamBytes.h"
 #include "zudirod/iVariantData.h"
 #include "zudirod/objectCast.h"
 #include "zudirod/statusCodes.h"

@@ -9,10 +9,10 @@
 #include "halvek/testing_version.h"
 #include "kaplo/testing.h"
 #include "kaplo/testing_version.h"
+#include "objects/codegen/veldra/ssMain.h"
 #include "qel/testing_lifecycle.h"
 #include "qel/version.h"
-#include "ssMain.h"
-#include "tracedChecks.h"
+#include "tests/support/tracedChecks.h"
 #include "zudirod/version.h"
 #include "zudirod/zudirodVersion.h"
 

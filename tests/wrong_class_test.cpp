@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "conflictingFixtures.h"
-#include "leakCheckedTest.h"
-#include "recordingStreams.h"
-#include "rogueClass.h"
+#include "tests/support/conflictingFixtures.h"
+#include "tests/support/leakCheckedTest.h"
+#include "tests/support/recordingStreams.h"
+#include "tests/support/rogueClass.h"
 #include "zudirod/statusCodes.h"
 #include "zudirod/tConflictingAttributesStatusDescription.h"
 #include "zudirod/tDeviceGUIDStatusDescription.h"

@@ -1,5 +1,5 @@
 // The runner of the harness: flags, the choice of iterations, repetitions and the reports.
-#include "benchmark/benchmark.h"
+#include "bench/harness/benchmark/benchmark.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "standInLocks.h"
+#include "external/locks/standInLocks.h"
 
 #include <windows.h>
 

@@ -12,10 +12,10 @@
 #include "kaplo/byte_stream.h"
 #include "kaplo/class.h"
 #include "kaplo/status_codes.h"
-#include "leakCheckedTest.h"
 #include "qel/testing.h"
-#include "recordingStreams.h"
-#include "streamBytes.h"
+#include "tests/support/leakCheckedTest.h"
+#include "tests/support/recordingStreams.h"
+#include "tests/support/streamBytes.h"
 
 namespace {
 

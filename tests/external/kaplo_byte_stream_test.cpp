@@ -12,15 +12,15 @@
 
 #include <gtest/gtest.h>
 
-#include "allocationSweep.h"
 #include "kaplo/byte_stream.h"
 #include "kaplo/class.h"
 #include "kaplo/status_codes.h"
-#include "leakCheckedTest.h"
-#include "objectHeader.h"
 #include "qel/memory.h"
 #include "qel/testing.h"
-#include "streamBytes.h"
+#include "tests/support/allocationSweep.h"
+#include "tests/support/leakCheckedTest.h"
+#include "tests/support/objectHeader.h"
+#include "tests/support/streamBytes.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "kaplo/object.h"
 #include "kaplo/status_codes.h"
 #include "kaplo/testing.h"
-#include "recordingStreams.h"
+#include "tests/support/recordingStreams.h"
 
 namespace {
 

@@ -13,14 +13,14 @@
 #include <tuple>
 #include <vector>
 
-#include "componentClasses.h"
 #include "halvek/status.h"
 #include "kaplo/byte_stream.h"
 #include "kaplo/class.h"
 #include "kaplo/object.h"
 #include "qel/testing.h"
 #include "qel/types.h"
-#include "valueWalk.h"
+#include "tests/support/componentClasses.h"
+#include "tests/support/valueWalk.h"
 #include "zudirod/tDeviceGUIDStatusDescription.h"
 #include "zudirod/tGenericStatusDescription.h"
 #include "zudirod/tGenericStatusDescriptionWithF64.h"

@@ -23,14 +23,14 @@
 #include <string_view>
 #include <vector>
 
-#include "dump/jsonOutput.h"
-#include "dump/streamDecoder.h"
-#include "dump/textOutput.h"
-#include "dumpOutput.h"
-#include "fuzzChecks.h"
 #include "kaplo/byte_stream.h"
 #include "kaplo/testing.h"
-#include "objectHeader.h"
+#include "tests/fuzz/fuzzChecks.h"
+#include "tests/support/objectHeader.h"
+#include "tools/zudirod/dump/jsonOutput.h"
+#include "tools/zudirod/dump/streamDecoder.h"
+#include "tools/zudirod/dump/textOutput.h"
+#include "tools/zudirod/dumpOutput.h"
 #include "zudirod/statusCodes.h"
 #include "zudirod/tConflictingAttributesStatusDescription.h"
 #include "zudirod/tGenericStatusDescription.h"

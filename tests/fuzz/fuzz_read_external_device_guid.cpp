@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "kaplo/guid.h"
-#include "readExternalCheck.h"
+#include "tests/fuzz/readExternalCheck.h"
 #include "zudirod/tDeviceGUIDStatusDescription.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "readExternalCheck.h"
+#include "tests/fuzz/readExternalCheck.h"
 #include "zudirod/tGenericStatusDescriptionWithF64.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -11,11 +11,11 @@
 #include <cstdint>
 #include <tuple>
 
-#include "componentClasses.h"
-#include "fuzzChecks.h"
 #include "kaplo/byte_stream.h"
 #include "kaplo/testing.h"
-#include "objectHeader.h"
+#include "tests/fuzz/fuzzChecks.h"
+#include "tests/support/componentClasses.h"
+#include "tests/support/objectHeader.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzzChecks.h"
+#include "tests/fuzz/fuzzChecks.h"
 #include "zudirod/_utilities.h"
 
 namespace {

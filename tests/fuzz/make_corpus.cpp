@@ -23,11 +23,11 @@
 #include <string>
 #include <vector>
 
-#include "descriptionFixtures.h"
 #include "halvek/status.h"
 #include "kaplo/byte_stream.h"
 #include "kaplo/guid.h"
 #include "qel/testing.h"
+#include "tests/support/descriptionFixtures.h"
 #include "zudirod/tConflictingAttributesStatusDescription.h"
 #include "zudirod/tDeviceGUIDStatusDescription.h"
 #include "zudirod/tGenericStatusDescription.h"

@@ -15,8 +15,8 @@
 #include <cstddef>
 #include <type_traits>
 
-#include "fuzzChecks.h"
 #include "kaplo/byte_stream.h"
+#include "tests/fuzz/fuzzChecks.h"
 #include "zudirod/tGenericStatusDescription.h"
 #include "zudirod/tGenericStatusDescriptionWithF64.h"
 

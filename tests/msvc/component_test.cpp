@@ -10,12 +10,12 @@
 #include <type_traits>
 #include <vector>
 
-#include "check.h"
-#include "componentClasses.h"
 #include "kaplo/byte_stream.h"
-#include "peerStreams.h"
 #include "qel/testing.h"
 #include "qel/testing_devices.h"
+#include "tests/msvc/harness/check.h"
+#include "tests/support/componentClasses.h"
+#include "tests/support/peerStreams.h"
 #include "zudirod/_utilities.h"
 #include "zudirod/objectCast.h"
 #include "zudirod/qelDevGuidUtils.h"

@@ -6,11 +6,11 @@
 
 #include <cstring>
 
-#include "check.h"
-#include "componentClasses.h"
 #include "kaplo/testing.h"
 #include "qel/testing.h"
 #include "qel/testing_lifecycle.h"
+#include "tests/msvc/harness/check.h"
+#include "tests/support/componentClasses.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "classList.h"
+#include "objects/codegen/veldra/classList.h"
 
 namespace zudirodTest {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "componentStrings.h"
-#include "recordingStreams.h"
+#include "tests/support/componentStrings.h"
+#include "tests/support/recordingStreams.h"
 #include "zudirod/objectCast.h"
 #include "zudirod/tConflictingAttributesStatusDescription.h"
 #include "zudirod/tVariantAttributeData.h"

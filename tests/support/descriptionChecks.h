@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "descriptionFixtures.h"
 #include "halvek/status.h"
 #include "kaplo/byte_stream.h"
-#include "recordingStreams.h"
+#include "tests/support/descriptionFixtures.h"
+#include "tests/support/recordingStreams.h"
 #include "zudirod/statusCodes.h"
 
 namespace zudirodTest {

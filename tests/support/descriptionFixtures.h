@@ -13,12 +13,12 @@
 
 #include <gtest/gtest.h>
 
-#include "componentStrings.h"
 #include "kaplo/byte_stream.h"
 #include "kaplo/guid.h"
-#include "leakCheckedTest.h"
 #include "qel/testing.h"
-#include "streamBytes.h"
+#include "tests/support/componentStrings.h"
+#include "tests/support/leakCheckedTest.h"
+#include "tests/support/streamBytes.h"
 #include "zudirod/tGenericStatusDescription.h"
 #include "zudirod/tGenericStatusDescriptionWithF64.h"
 

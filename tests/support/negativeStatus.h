@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "kaplo/object.h"
-#include "recordingStreams.h"
+#include "tests/support/recordingStreams.h"
 
 namespace zudirodTest {
 

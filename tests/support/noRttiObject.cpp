@@ -1,4 +1,4 @@
-#include "noRttiObject.h"
+#include "tests/support/noRttiObject.h"
 
 namespace zudirodTest {
 namespace {

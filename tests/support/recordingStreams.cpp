@@ -1,4 +1,4 @@
-#include "recordingStreams.h"
+#include "tests/support/recordingStreams.h"
 
 #include <cstring>
 #include <ostream>

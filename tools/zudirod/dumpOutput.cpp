@@ -1,4 +1,4 @@
-#include "dumpOutput.h"
+#include "tools/zudirod/dumpOutput.h"
 
 #include <cerrno>
 #include <charconv>

@@ -1,11 +1,11 @@
-#include "fileBytes.h"
+#include "tools/zudirod/fileBytes.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "valueText.h"
+#include "tools/zudirod/valueText.h"
 
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN

@@ -1,4 +1,4 @@
-#include "inputBytes.h"
+#include "tools/zudirod/inputBytes.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "dump/dump.h"
-#include "exitCodes.h"
-#include "fileBytes.h"
 #include "qel/version.h"
-#include "standardOutput.h"
-#include "valueText.h"
+#include "tools/zudirod/dump/dump.h"
+#include "tools/zudirod/exitCodes.h"
+#include "tools/zudirod/fileBytes.h"
+#include "tools/zudirod/standardOutput.h"
+#include "tools/zudirod/valueText.h"
 #include "zudirod/version.h"
 
 #if defined(ZUDIROD_TEST_CONTROL)
-#include "demo/demo.h"
+#include "tools/zudirod/demo/demo.h"
 #endif
 
 namespace {

@@ -1,8 +1,8 @@
-#include "standardOutput.h"
+#include "tools/zudirod/standardOutput.h"
 
 #include <cstdio>
 
-#include "exitCodes.h"
+#include "tools/zudirod/exitCodes.h"
 
 namespace zudirodTool {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "dumpOutput.h"
+#include "tools/zudirod/dumpOutput.h"
 
 namespace zudirodTool {
 

@@ -1,4 +1,4 @@
-#include "statusNames.h"
+#include "tools/zudirod/statusNames.h"
 
 #include "zudirod/statusCodeText.h"
 

@@ -1,4 +1,4 @@
-#include "valueText.h"
+#include "tools/zudirod/valueText.h"
 
 #include <charconv>
 #include <cmath>

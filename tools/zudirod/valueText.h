@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "decodedValue.h"
-#include "dumpOutput.h"
 #include "qel/types.h"
+#include "tools/zudirod/decodedValue.h"
+#include "tools/zudirod/dumpOutput.h"
 
 namespace zudirodTool {
 

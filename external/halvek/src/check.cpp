@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "entry_counts.h"
-#include "trace_capture.h"
+#include "external/halvek/src/entry_counts.h"
+#include "external/halvek/src/trace_capture.h"
 
 namespace nHALVEK100 {
 

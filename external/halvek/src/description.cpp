@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "entry_counts.h"
+#include "external/halvek/src/entry_counts.h"
 #include "kaplo/class.h"
 
 namespace nHALVEK100 {

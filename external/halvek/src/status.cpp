@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "entry_counts.h"
+#include "external/halvek/src/entry_counts.h"
 #include "halvek/description.h"
 #include "kaplo/status_codes.h"
 #include "kaplo/stream.h"

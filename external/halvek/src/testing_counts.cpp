@@ -1,6 +1,6 @@
 #include "halvek/testing_counts.h"
 
-#include "entry_counts.h"
+#include "external/halvek/src/entry_counts.h"
 
 #if defined(ZUDIROD_TEST_CONTROL)
 

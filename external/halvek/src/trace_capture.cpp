@@ -1,10 +1,10 @@
-#include "trace_capture.h"
+#include "external/halvek/src/trace_capture.h"
 
 #include <atomic>
 #include <cstring>
 #include <mutex>
 
-#include "standInLocks.h"
+#include "external/locks/standInLocks.h"
 
 namespace {
 

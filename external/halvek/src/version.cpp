@@ -1,6 +1,6 @@
 #include "halvek/version.h"
 
-#include "entry_counts.h"
+#include "external/halvek/src/entry_counts.h"
 #include "halvek/testing_version.h"
 
 namespace {

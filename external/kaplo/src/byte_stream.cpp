@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "entry_counts.h"
+#include "external/kaplo/src/entry_counts.h"
 #include "kaplo/status_codes.h"
 #include "qel/memory.h"
 

@@ -1,6 +1,6 @@
 #include "kaplo/class.h"
 
-#include "entry_counts.h"
+#include "external/kaplo/src/entry_counts.h"
 #include "kaplo/object.h"
 #include "kaplo/status_codes.h"
 

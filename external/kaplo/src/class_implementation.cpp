@@ -3,11 +3,11 @@
 #include <mutex>
 #include <new>
 
-#include "entry_counts.h"
+#include "external/kaplo/src/entry_counts.h"
+#include "external/locks/standInLocks.h"
 #include "kaplo/class.h"
 #include "kaplo/testing.h"
 #include "kaplo/testing_counts.h"
-#include "standInLocks.h"
 
 namespace nKAPLO100 {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "entry_counts.h"
+#include "external/kaplo/src/entry_counts.h"
 #include "kaplo/stream.h"
 
 namespace nKAPLO100 {

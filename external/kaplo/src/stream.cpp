@@ -1,6 +1,6 @@
 #include "kaplo/stream.h"
 
-#include "entry_counts.h"
+#include "external/kaplo/src/entry_counts.h"
 
 namespace nKAPLO100 {
 

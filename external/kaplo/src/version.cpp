@@ -1,6 +1,6 @@
 #include "kaplo/version.h"
 
-#include "entry_counts.h"
+#include "external/kaplo/src/entry_counts.h"
 #include "kaplo/testing_version.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <shared_mutex>
 #include <vector>
 
-#include "entry_counts.h"
+#include "external/locks/standInLocks.h"
+#include "external/qel/src/entry_counts.h"
 #include "qel/testing_devices.h"
-#include "standInLocks.h"
 
 namespace {
 

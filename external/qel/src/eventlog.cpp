@@ -4,9 +4,9 @@
 #include <cstring>
 #include <mutex>
 
-#include "entry_counts.h"
+#include "external/locks/standInLocks.h"
+#include "external/qel/src/entry_counts.h"
 #include "qel/testing_lifecycle.h"
-#include "standInLocks.h"
 
 namespace {
 

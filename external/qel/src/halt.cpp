@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "entry_counts.h"
+#include "external/qel/src/entry_counts.h"
 
 void ssHalt(const char* message) {
   const nQelInternal::tEntry counted;

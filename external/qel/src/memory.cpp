@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "entry_counts.h"
+#include "external/qel/src/entry_counts.h"
 #include "qel/testing.h"
 #include "qel/testing_counts.h"
 

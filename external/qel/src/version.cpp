@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "entry_counts.h"
+#include "external/qel/src/entry_counts.h"
 #include "qel/testing_lifecycle.h"
 
 namespace {

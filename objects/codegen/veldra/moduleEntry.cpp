@@ -1,6 +1,6 @@
-#include "moduleEntry.h"
+#include "objects/codegen/veldra/moduleEntry.h"
 
-#include "ssMain.h"
+#include "objects/codegen/veldra/ssMain.h"
 #include "zudirod/zudirodVersion.h"
 
 #if defined(_WIN32)

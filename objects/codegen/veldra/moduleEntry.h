@@ -17,9 +17,9 @@
 #ifndef ZUDIROD_MODULEENTRY_H_
 #define ZUDIROD_MODULEENTRY_H_
 
+#include "objects/codegen/veldra/testExport.h"
 #include "qel/eventlog.h"
 #include "qel/types.h"
-#include "testExport.h"
 #include "zudirod/zudirodModule.h"
 
 namespace nVELDRA100 {

@@ -1,11 +1,11 @@
-#include "ssMain.h"
+#include "objects/codegen/veldra/ssMain.h"
 
 #include <array>
 
-#include "classList.h"
 #include "halvek/trace.h"
+#include "objects/codegen/veldra/classList.h"
 #include "qel/memory.h"
-#include "report.h"
+#include "source/report.h"
 #include "zudirod/internal/classGlue.h"
 #include "zudirod/tVariantAttributeData.h"
 #include "zudirod/version.h"

@@ -24,8 +24,8 @@
 #ifndef ZUDIROD_SSMAIN_H_
 #define ZUDIROD_SSMAIN_H_
 
+#include "objects/codegen/veldra/testExport.h"
 #include "qel/types.h"
-#include "testExport.h"
 #include "zudirod/zudirodModule.h"
 
 namespace nVELDRA100 {

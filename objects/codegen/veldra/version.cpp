@@ -5,7 +5,7 @@
 #include "halvek/version.h"
 #include "kaplo/status_codes.h"
 #include "kaplo/version.h"
-#include "report.h"
+#include "source/report.h"
 
 namespace nVELDRA100 {
 

@@ -1,4 +1,4 @@
-#include "check.h"
+#include "tests/msvc/harness/check.h"
 
 #include <cstring>
 
@@ -36,7 +36,9 @@ void describe(char* text, unsigned size, long long value) {
 void describe(char* text, unsigned size, unsigned long long value) {
   std::snprintf(text, size, "%llu (0x%llx)", value, value);
 }
-void describe(char* text, unsigned size, double value) { std::snprintf(text, size, "%.17g", value); }
+void describe(char* text, unsigned size, double value) {
+  std::snprintf(text, size, "%.17g", value);
+}
 void describe(char* text, unsigned size, const char* value) {
   std::snprintf(text, size, "\"%s\"", value != nullptr ? value : "(null)");
 }

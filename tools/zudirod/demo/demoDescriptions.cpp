@@ -1,9 +1,9 @@
-#include "demoDescriptions.h"
+#include "tools/zudirod/demo/demoDescriptions.h"
 
 #include <string>
 
-#include "dump/controlElements.h"
-#include "valueText.h"
+#include "tools/zudirod/dump/controlElements.h"
+#include "tools/zudirod/valueText.h"
 #include "zudirod/tVariantAttributeData.h"
 
 namespace zudirodTool {

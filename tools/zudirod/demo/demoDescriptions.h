@@ -9,7 +9,7 @@
 #ifndef ZUDIROD_TOOL_DEMODESCRIPTIONS_H_
 #define ZUDIROD_TOOL_DEMODESCRIPTIONS_H_
 
-#include "demoReport.h"
+#include "tools/zudirod/demo/demoReport.h"
 #include "zudirod/tConflictingAttributesStatusDescription.h"
 #include "zudirod/tGenericStatusDescriptionWithF64.h"
 

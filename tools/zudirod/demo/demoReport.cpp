@@ -1,4 +1,4 @@
-#include "demoReport.h"
+#include "tools/zudirod/demo/demoReport.h"
 
 namespace zudirodTool {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "dumpOutput.h"
 #include "qel/types.h"
+#include "tools/zudirod/dumpOutput.h"
 
 namespace zudirodTool {
 

@@ -1,10 +1,10 @@
-#include "demoStatusRecord.h"
+#include "tools/zudirod/demo/demoStatusRecord.h"
 
 #include <string>
 
 #include "halvek/status.h"
 #include "kaplo/byte_stream.h"
-#include "statusNames.h"
+#include "tools/zudirod/statusNames.h"
 #include "zudirod/objectCast.h"
 #include "zudirod/stringUtilities.h"
 #include "zudirod/tRecordedEntries.h"

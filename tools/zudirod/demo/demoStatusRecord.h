@@ -4,7 +4,7 @@
 #ifndef ZUDIROD_TOOL_DEMOSTATUSRECORD_H_
 #define ZUDIROD_TOOL_DEMOSTATUSRECORD_H_
 
-#include "demoReport.h"
+#include "tools/zudirod/demo/demoReport.h"
 #include "zudirod/tGenericStatusDescriptionWithF64.h"
 
 namespace zudirodTool {

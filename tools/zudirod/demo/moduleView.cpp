@@ -1,4 +1,4 @@
-#include "moduleView.h"
+#include "tools/zudirod/demo/moduleView.h"
 
 #include <cstring>
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "demoReport.h"
 #include "qel/types.h"
+#include "tools/zudirod/demo/demoReport.h"
 
 namespace zudirodTool {
 

@@ -1,4 +1,4 @@
-#include "byteCursor.h"
+#include "tools/zudirod/dump/byteCursor.h"
 
 #include <cstdint>
 #include <cstdio>

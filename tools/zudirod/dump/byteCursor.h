@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "decodedValue.h"
-#include "expectedValue.h"
 #include "qel/types.h"
+#include "tools/zudirod/decodedValue.h"
+#include "tools/zudirod/dump/expectedValue.h"
 
 namespace zudirodTool {
 

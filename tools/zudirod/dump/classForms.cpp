@@ -1,9 +1,9 @@
-#include "classForms.h"
+#include "tools/zudirod/dump/classForms.h"
 
-#include "controlElements.h"
 #include "kaplo/byte_stream.h"
-#include "statusNames.h"
-#include "streamDecoder.h"
+#include "tools/zudirod/dump/controlElements.h"
+#include "tools/zudirod/dump/streamDecoder.h"
+#include "tools/zudirod/statusNames.h"
 #include "zudirod/tGenericStatusDescription.h"
 
 namespace zudirodTool {

@@ -1,4 +1,4 @@
-#include "controlElements.h"
+#include "tools/zudirod/dump/controlElements.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -21,10 +21,10 @@
 #include <array>
 #include <string_view>
 
-#include "byteCursor.h"
-#include "decodedValue.h"
-#include "dumpSink.h"
 #include "qel/types.h"
+#include "tools/zudirod/decodedValue.h"
+#include "tools/zudirod/dump/byteCursor.h"
+#include "tools/zudirod/dump/dumpSink.h"
 
 namespace zudirodTool {
 

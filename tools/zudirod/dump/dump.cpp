@@ -1,14 +1,14 @@
-#include "dump.h"
+#include "tools/zudirod/dump/dump.h"
 
 #include <cstdio>
 #include <string>
 
-#include "dumpRun.h"
-#include "exitCodes.h"
-#include "fileBytes.h"
-#include "standardOutput.h"
-#include "usageNamesFile.h"
-#include "valueText.h"
+#include "tools/zudirod/dump/dumpRun.h"
+#include "tools/zudirod/dump/usageNamesFile.h"
+#include "tools/zudirod/exitCodes.h"
+#include "tools/zudirod/fileBytes.h"
+#include "tools/zudirod/standardOutput.h"
+#include "tools/zudirod/valueText.h"
 
 namespace zudirodTool {
 

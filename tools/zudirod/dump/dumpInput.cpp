@@ -1,7 +1,7 @@
-#include "dumpInput.h"
+#include "tools/zudirod/dump/dumpInput.h"
 
-#include "fileBytes.h"
-#include "valueText.h"
+#include "tools/zudirod/fileBytes.h"
+#include "tools/zudirod/valueText.h"
 
 namespace zudirodTool {
 

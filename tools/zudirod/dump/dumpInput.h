@@ -21,10 +21,10 @@
 #include <new>
 #include <string>
 
-#include "byteCursor.h"
-#include "inputBytes.h"
 #include "qel/types.h"
-#include "streamDecoder.h"
+#include "tools/zudirod/dump/byteCursor.h"
+#include "tools/zudirod/dump/streamDecoder.h"
+#include "tools/zudirod/inputBytes.h"
 
 namespace zudirodTool {
 

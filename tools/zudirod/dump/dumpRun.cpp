@@ -1,11 +1,11 @@
-#include "dumpRun.h"
+#include "tools/zudirod/dump/dumpRun.h"
 
 #include <cstdio>
 #include <new>
 
-#include "exitCodes.h"
-#include "standardOutput.h"
-#include "valueText.h"
+#include "tools/zudirod/exitCodes.h"
+#include "tools/zudirod/standardOutput.h"
+#include "tools/zudirod/valueText.h"
 
 namespace zudirodTool {
 

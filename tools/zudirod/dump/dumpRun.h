@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "dumpInput.h"
-#include "dumpOutput.h"
-#include "jsonOutput.h"
-#include "streamDecoder.h"
-#include "textOutput.h"
-#include "usageNames.h"
+#include "tools/zudirod/dump/dumpInput.h"
+#include "tools/zudirod/dump/jsonOutput.h"
+#include "tools/zudirod/dump/streamDecoder.h"
+#include "tools/zudirod/dump/textOutput.h"
+#include "tools/zudirod/dump/usageNames.h"
+#include "tools/zudirod/dumpOutput.h"
 
 namespace zudirodTool {
 

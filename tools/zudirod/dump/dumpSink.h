@@ -16,10 +16,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "byteCursor.h"
-#include "decodedValue.h"
 #include "qel/types.h"
-#include "usageNames.h"
+#include "tools/zudirod/decodedValue.h"
+#include "tools/zudirod/dump/byteCursor.h"
+#include "tools/zudirod/dump/usageNames.h"
 
 namespace zudirodTool {
 

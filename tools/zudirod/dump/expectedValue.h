@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "valueText.h"
+#include "tools/zudirod/valueText.h"
 
 namespace zudirodTool {
 

@@ -1,10 +1,10 @@
-#include "jsonOutput.h"
+#include "tools/zudirod/dump/jsonOutput.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
-#include "valueText.h"
+#include "tools/zudirod/valueText.h"
 
 namespace zudirodTool {
 

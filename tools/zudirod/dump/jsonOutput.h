@@ -37,8 +37,8 @@
 #include <string_view>
 #include <vector>
 
-#include "dumpOutput.h"
-#include "dumpSink.h"
+#include "tools/zudirod/dump/dumpSink.h"
+#include "tools/zudirod/dumpOutput.h"
 
 namespace zudirodTool {
 

@@ -1,10 +1,10 @@
-#include "streamDecoder.h"
+#include "tools/zudirod/dump/streamDecoder.h"
 
 #include <new>
 
-#include "classForms.h"
 #include "kaplo/byte_stream.h"
-#include "valueText.h"
+#include "tools/zudirod/dump/classForms.h"
+#include "tools/zudirod/valueText.h"
 
 namespace zudirodTool {
 

@@ -19,9 +19,9 @@
 #include <string>
 #include <string_view>
 
-#include "byteCursor.h"
-#include "dumpSink.h"
 #include "qel/types.h"
+#include "tools/zudirod/dump/byteCursor.h"
+#include "tools/zudirod/dump/dumpSink.h"
 
 namespace zudirodTool {
 

@@ -1,10 +1,10 @@
-#include "textOutput.h"
+#include "tools/zudirod/dump/textOutput.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 
-#include "valueText.h"
+#include "tools/zudirod/valueText.h"
 
 namespace zudirodTool {
 

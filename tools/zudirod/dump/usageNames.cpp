@@ -1,9 +1,9 @@
-#include "usageNames.h"
+#include "tools/zudirod/dump/usageNames.h"
 
 #include <algorithm>
 #include <new>
 
-#include "valueText.h"
+#include "tools/zudirod/valueText.h"
 
 namespace zudirodTool {
 

@@ -1,4 +1,4 @@
-#include "usageNamesFile.h"
+#include "tools/zudirod/dump/usageNamesFile.h"
 
 #include <algorithm>
 #include <charconv>

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "usageNames.h"
+#include "tools/zudirod/dump/usageNames.h"
 
 namespace zudirodTool {
 

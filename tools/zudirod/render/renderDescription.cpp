@@ -6,12 +6,12 @@
 #include <memory>
 #include <new>
 
-#include "dumpOutput.h"
-#include "jsonOutput.h"
 #include "kaplo/byte_stream.h"
-#include "streamDecoder.h"
-#include "textOutput.h"
-#include "usageNames.h"
+#include "tools/zudirod/dump/jsonOutput.h"
+#include "tools/zudirod/dump/streamDecoder.h"
+#include "tools/zudirod/dump/textOutput.h"
+#include "tools/zudirod/dump/usageNames.h"
+#include "tools/zudirod/dumpOutput.h"
 #include "zudirod/statusCodes.h"
 
 namespace nVELDRA100 {
