@@ -25,6 +25,7 @@
 #include "kaplo/guid.h"
 #include "kaplo/status_codes.h"
 #include "kaplo/testing.h"
+#include "objects/codegen/veldra/classList.h"
 #include "objects/codegen/veldra/ssMain.h"
 #include "qel/guid.h"
 #include "qel/memory.h"
@@ -649,6 +650,13 @@ std::vector<std::string> registeredNames() {
   return names;
 }
 
+// Phase 0's allocations: room for one termination entry per step (the count, each class of the
+// list, each kept default object), then the copy of each class's name and each kept object.
+constexpr u32 kKeptObjects = 5;
+constexpr u32 kModuleSteps = 1 + nVELDRA100::tComponentClasses::kCount + kKeptObjects;
+constexpr u32 kModuleAllocations =
+    kModuleSteps + nVELDRA100::tComponentClasses::kCount + kKeptObjects;
+
 // The code is phase 0's result. Phase 0 first makes room for every termination entry it may
 // need: without it no step runs, it says so on the trace stream and fails with the allocator's
 // code. With the room, every step runs and a class whose name or kept object got no storage is
@@ -1046,7 +1054,7 @@ std::vector<tSweepRow> sweepTable() {
       variantInitializeRow(1, gives(0)),
       variantAssignmentRow(1, gives(0)),
       variantGetValueRow(1, gives(0)),
-      moduleRow(31, gives({{1, kQelStatusOutOfMemory}, {17, 0}})),
+      moduleRow(kModuleAllocations, gives({{1, kQelStatusOutOfMemory}, {kModuleSteps + 1, 0}})),
       lookupRow("getQelDeviceFromGuid (tSSGUID)", 4, lookup, addDevices, lookUpBySSGuid),
       lookupRow("getQelDeviceFromGuid (tGUID)", 4, lookup, addDevices, lookUpByGuid),
       lookupRow("getQelDeviceFromGuid with a warning held", 7,

@@ -124,21 +124,64 @@ bool isOneOf(const nKAPLO100::tObject& object, std::tuple<tClasses...>*) {
   return (... || (nVELDRA100::objectCast<tClasses>(&object) != nullptr));
 }
 
+// How much of what an object writes repeats the bytes it was read from, one rule for each class
+// of the component: a class without its rule here fails to compile. Device GUIDs and variant
+// values write back exactly what they read. Generic descriptions do too, up to their status
+// record, which comes back without a location for a success code and with names cut to their
+// fields. The conflicting-attributes description writes every presence flag other than 1 as 0,
+// so nothing of it is compared.
+enum class tRepeats { kAll, kUpToStatusRecord, kNothing };
+template <class X>
+struct tRepeatRule;
+template <>
+struct tRepeatRule<nVELDRA100::tGenericStatusDescription> {
+  static constexpr tRepeats kRule = tRepeats::kUpToStatusRecord;
+};
+template <>
+struct tRepeatRule<nVELDRA100::tGenericStatusDescriptionWithF64> {
+  static constexpr tRepeats kRule = tRepeats::kUpToStatusRecord;
+};
+template <>
+struct tRepeatRule<nVELDRA100::tConflictingAttributesStatusDescription> {
+  static constexpr tRepeats kRule = tRepeats::kNothing;
+};
+template <>
+struct tRepeatRule<nVELDRA100::tDeviceGUIDStatusDescription> {
+  static constexpr tRepeats kRule = tRepeats::kAll;
+};
+template <class T>
+struct tRepeatRule<nVELDRA100::tVariantAttributeData<T>> {
+  static constexpr tRepeats kRule = tRepeats::kAll;
+};
+
+// The repeated length of `object` by the rule of the first class of the list it is one of (the
+// list holds the most derived class first); 0 for an object of none of them.
+template <class X, class... tRest>
+std::size_t repeatedLengthAs(const nKAPLO100::tObject& object, std::size_t writtenSize,
+                             bool asObject, std::tuple<X, tRest...>*) {
+  const X* typed = nVELDRA100::objectCast<X>(&object);
+  if (typed == nullptr) {
+    if constexpr (sizeof...(tRest) > 0) {
+      return repeatedLengthAs(object, writtenSize, asObject,
+                              static_cast<std::tuple<tRest...>*>(nullptr));
+    } else {
+      return 0;
+    }
+  }
+  constexpr tRepeats kRule = tRepeatRule<X>::kRule;
+  if constexpr (kRule == tRepeats::kUpToStatusRecord) {
+    return writtenSize - recordLength(typed->getStatus()) - (asObject ? 1 : 0);
+  } else {
+    return kRule == tRepeats::kAll ? writtenSize : 0;
+  }
+}
+
 // How much of what `object` writes (`writtenSize` bytes, in its object form with the end tag
-// when `asObject`) repeats the bytes it was read from. Device GUIDs and variant values write
-// back exactly what they read. Generic descriptions do too, up to their status record, which
-// comes back without a location for a success code and with names cut to their fields. The
-// conflicting-attributes description writes every presence flag other than 1 as 0, so nothing
-// of it is compared.
+// when `asObject`) repeats the bytes it was read from.
 inline std::size_t repeatedLength(const nKAPLO100::tObject& object, std::size_t writtenSize,
                                   bool asObject) {
-  using namespace nVELDRA100;
-  if (const auto* generic = nVELDRA100::objectCast<tGenericStatusDescription>(&object)) {
-    return writtenSize - recordLength(generic->getStatus()) - (asObject ? 1 : 0);
-  }
-  const bool exact = nVELDRA100::objectCast<tDeviceGUIDStatusDescription>(&object) != nullptr ||
-                     isOneOf(object, static_cast<zudirodTest::tVariantClasses*>(nullptr));
-  return exact ? writtenSize : 0;
+  return repeatedLengthAs(object, writtenSize, asObject,
+                          static_cast<zudirodTest::tConcreteClasses*>(nullptr));
 }
 
 // The first `consumed` bytes of `input` were read into the object that wrote `written`.

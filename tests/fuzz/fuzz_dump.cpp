@@ -396,20 +396,6 @@ bool checkDump(const tBytes& stream, u32& values, tLastValue& last) {
   return true;
 }
 
-// Whether the broker made `object` as one of the component's classes, whose forms the dump
-// knows.
-bool isComponentObject(const nKAPLO100::tObject& object) {
-  using namespace nVELDRA100;
-  return nVELDRA100::objectCast<tGenericStatusDescription>(&object) != nullptr ||
-         nVELDRA100::objectCast<tConflictingAttributesStatusDescription>(&object) != nullptr ||
-         nVELDRA100::objectCast<tDeviceGUIDStatusDescription>(&object) != nullptr ||
-         nVELDRA100::objectCast<tVariantAttributeData<i32>>(&object) != nullptr ||
-         nVELDRA100::objectCast<tVariantAttributeData<u32>>(&object) != nullptr ||
-         nVELDRA100::objectCast<tVariantAttributeData<u64>>(&object) != nullptr ||
-         nVELDRA100::objectCast<tVariantAttributeData<f64>>(&object) != nullptr ||
-         nVELDRA100::objectCast<tVariantAttributeData<tWideString>>(&object) != nullptr;
-}
-
 // The broker reads `stream` as one object: the dump must accept the bytes it took as one, and
 // know its form exactly when it is the component's.
 void checkBrokerAcceptanceIsDumped(const tBytes& stream) {
@@ -417,7 +403,9 @@ void checkBrokerAcceptanceIsDumped(const tBytes& stream) {
   i32 status = 0;
   nKAPLO100::iExternalizable* object = reader.readObject(status);
   if (object == nullptr) return;
-  const bool componentObject = isComponentObject(*object);
+  // The dump knows the form of every class of the component.
+  const bool componentObject =
+      isOneOf(*object, static_cast<zudirodTest::tConcreteClasses*>(nullptr));
   const auto* generic = nVELDRA100::objectCast<nVELDRA100::tGenericStatusDescription>(object);
   const i32 readCode = generic != nullptr ? generic->getStatus().getCode() : 0;
   destroyThroughClass(object);
