@@ -124,15 +124,17 @@ bool isOneOf(const nKAPLO100::tObject& object, std::tuple<tClasses...>*) {
   return (... || (nVELDRA100::objectCast<tClasses>(&object) != nullptr));
 }
 
-// How much of what an object writes repeats the bytes it was read from, one rule for each class
-// of the component: a class without its rule here fails to compile. Device GUIDs and variant
-// values write back exactly what they read. Generic descriptions do too, up to their status
-// record, which comes back without a location for a success code and with names cut to their
-// fields. The conflicting-attributes description writes every presence flag other than 1 as 0,
-// so nothing of it is compared.
+// How much of what an object writes repeats the bytes it was read from. A class writes back
+// exactly what it read (device GUIDs and variant values do), unless its rule here says
+// otherwise: generic descriptions repeat their bytes up to their status record, which comes back
+// without a location for a success code and with names cut to their fields; the
+// conflicting-attributes description writes every presence flag other than 1 as 0, so nothing of
+// it is compared.
 enum class tRepeats { kAll, kUpToStatusRecord, kNothing };
 template <class X>
-struct tRepeatRule;
+struct tRepeatRule {
+  static constexpr tRepeats kRule = tRepeats::kAll;
+};
 template <>
 struct tRepeatRule<nVELDRA100::tGenericStatusDescription> {
   static constexpr tRepeats kRule = tRepeats::kUpToStatusRecord;
@@ -144,14 +146,6 @@ struct tRepeatRule<nVELDRA100::tGenericStatusDescriptionWithF64> {
 template <>
 struct tRepeatRule<nVELDRA100::tConflictingAttributesStatusDescription> {
   static constexpr tRepeats kRule = tRepeats::kNothing;
-};
-template <>
-struct tRepeatRule<nVELDRA100::tDeviceGUIDStatusDescription> {
-  static constexpr tRepeats kRule = tRepeats::kAll;
-};
-template <class T>
-struct tRepeatRule<nVELDRA100::tVariantAttributeData<T>> {
-  static constexpr tRepeats kRule = tRepeats::kAll;
 };
 
 // The repeated length of `object` by the rule of the first class of the list it is one of (the
