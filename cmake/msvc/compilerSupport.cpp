@@ -82,7 +82,8 @@ long long __stdcall zudirodSignedDivide(long long dividend, long long divisor) {
   return withSign(quotient, (dividend < 0) != (divisor < 0));
 }
 
-long long __stdcall zudirodSignedRemainder(long long dividend, long long divisor) __asm__("__allrem");
+long long __stdcall zudirodSignedRemainder(long long dividend,
+                                           long long divisor) __asm__("__allrem");
 long long __stdcall zudirodSignedRemainder(long long dividend, long long divisor) {
   u64 remainder;
   divideUnsigned(magnitude(dividend), magnitude(divisor), &remainder);
@@ -93,7 +94,9 @@ long long __stdcall zudirodSignedRemainder(long long dividend, long long divisor
 
 void* operator new(size_t size) { return malloc(size != 0 ? size : 1); }
 void* operator new[](size_t size) { return malloc(size != 0 ? size : 1); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return malloc(size != 0 ? size : 1); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+  return malloc(size != 0 ? size : 1);
+}
 void* operator new[](size_t size, const std::nothrow_t&) noexcept {
   return malloc(size != 0 ? size : 1);
 }

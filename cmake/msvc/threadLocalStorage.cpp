@@ -21,9 +21,12 @@ __declspec(allocate(".tls$ZZZ")) char _tls_end = 0;
 __declspec(allocate(".CRT$XLA")) PIMAGE_TLS_CALLBACK __xl_a = nullptr;
 __declspec(allocate(".CRT$XLZ")) PIMAGE_TLS_CALLBACK __xl_z = nullptr;
 
-extern const IMAGE_TLS_DIRECTORY32 _tls_used = {
-    reinterpret_cast<DWORD>(&_tls_start), reinterpret_cast<DWORD>(&_tls_end),
-    reinterpret_cast<DWORD>(&_tls_index), reinterpret_cast<DWORD>(&__xl_a + 1), 0, 0};
+extern const IMAGE_TLS_DIRECTORY32 _tls_used = {reinterpret_cast<DWORD>(&_tls_start),
+                                                reinterpret_cast<DWORD>(&_tls_end),
+                                                reinterpret_cast<DWORD>(&_tls_index),
+                                                reinterpret_cast<DWORD>(&__xl_a + 1),
+                                                0,
+                                                0};
 
 }  // extern "C"
 

@@ -41,12 +41,13 @@ CODE_TYPES = "T"
 DATA_TYPES = "DRB"
 
 
-def read_list(path, sections):
-    """The entries of the named sections of the list at `path`, in their order."""
+def read_list(path, sections, trailing_comments=False):
+    """The entries of the named sections of the list at `path`, in their order. With
+    `trailing_comments`, a '#' ends every line's entry (a list whose entries never hold one)."""
     entries, seen, known, current = [], {}, set(), None
     with open(path, encoding="utf-8") as stream:
         for number, raw in enumerate(stream, 1):
-            line = raw.strip()
+            line = (raw.split("#", 1)[0] if trailing_comments else raw).strip()
             if not line or line.startswith("#"):
                 continue
             header = SECTION.match(line)

@@ -228,29 +228,9 @@ def render(chosen, absent, sections):
 
 
 def read_msvc_list(path, sections):
-    """The mangled names of the named sections of a Microsoft ABI list."""
-    names = []
-    current = None
-    known = set()
-    with open(path, encoding="utf-8") as stream:
-        for number, raw in enumerate(stream, 1):
-            # No mangled name of this ABI holds a '#'.
-            line = raw.split("#", 1)[0].strip()
-            if not line:
-                continue
-            header = export_list.SECTION.match(line)
-            if header:
-                current = header.group(1)
-                known.add(current)
-                continue
-            if current is None:
-                sys.exit("%s:%d: entry before the first section" % (path, number))
-            if current in sections:
-                names.append(line)
-    unknown = set(sections) - known
-    if unknown:
-        sys.exit("%s: no section %s" % (path, ", ".join(sorted(unknown))))
-    return names
+    """The mangled names of the named sections of a Microsoft ABI list, whose names never hold a
+    '#': a comment may follow each."""
+    return export_list.read_list(path, sections, trailing_comments=True)
 
 
 def written_list(args):

@@ -71,8 +71,8 @@ int runCases(int argc, char** argv);
 
 }  // namespace zudirodCheck
 
-#define ZCASE(name)                                                             \
-  static void zudirodCase_##name();                                             \
+#define ZCASE(name)                                                                 \
+  static void zudirodCase_##name();                                                 \
   static ::zudirodCheck::tCase zudirodCaseEntry_##name(#name, &zudirodCase_##name); \
   static void zudirodCase_##name()
 
