@@ -5,6 +5,7 @@
 #include "kaplo/byte_stream.h"                         // the broker's byte streams
 #include "zudirod/objectCast.h"                        // the typed cast of broker objects
 #include "zudirod/qelDevGuidUtils.h"                   // the GUID forms
+#include "zudirod/renderDescription.h"                 // a description as a log line
 #include "zudirod/statusCodeText.h"                    // names and texts of status codes
 #include "zudirod/stringUtilities.h"                   // convertToUTF8
 #include "zudirod/tGenericStatusDescriptionWithF64.h"  // each class has its header
@@ -13,7 +14,6 @@
 
 using namespace nVELDRA100;
 // README end
-
 int main() {
   // README: the whole road
   const tUsageType kChannel = tUsageType(1), kRate = tUsageType(2), kDevice = tUsageType(3),
@@ -33,9 +33,8 @@ int main() {
   description->set(kMessage, tWideString(u"input out of range: 5 \u00b5V"));
   description->set(kLimit, 2.5);
   description->setWithEnumAttrValue(kMode, 0x1150, 3);
-  // The record takes the description and deletes it when the record's last copy goes.
   report._allocateImplementationObject(-200100, "example", __FILE__, __LINE__, description);
-  if (!description->isValid()) return 1;
+  if (!description->isValid()) return 1;  // the record owns the description now: no delete
   nKAPLO100::tByteStreamWriter writer;
   i32 status = 0;
   report.writeExternal(writer, status);
@@ -49,6 +48,9 @@ int main() {
   if (limit == nullptr || message == nullptr || !(*got == *description)) return 1;
   std::printf("received %d: %s, limit %g\n", received.getCode(), convertToUTF8(*message).c_str(),
               *limit);
+  char line[4096];  // the log line: the description as `zudirod dump` shows it
+  u32 length = 0;
+  if (renderDescription(*got, {}, line, sizeof line, length) == 0) std::fputs(line, stdout);
   compareVersion(tSSVersion(kCurrentVersion), tSSVersion(kOldestCompatibleVersion), status, "x");
   char installed[kSSVersionTextSize];
   getCurrentVersion(status).toString(installed);

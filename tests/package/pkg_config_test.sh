@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the example client from pkg-config's flags for the installed zudirod, as the README says
-# (on win32 with -static, a static C++ runtime; on host with the linker's --as-needed), runs it
-# (under Wine on win32, with the install's and the SDK folder's bin/ on WINEPATH; on host with
-# nothing but the flags' run paths), and
-# checks that the package files state the version the component itself reports. With --sdk the
+# Builds the example client from pkg-config's flags for the installed zudirod and its renderer
+# library (zudirod-render, which requires zudirod), as the README says (on win32 with -static, a
+# static C++ runtime; on host with the linker's --as-needed), runs it (under Wine on win32, with
+# the install's and the SDK folder's bin/ on WINEPATH; on host with nothing but the flags' run
+# paths), checks that it printed the received description as the renderer shows it, and checks
+# that the package files state the version the component itself reports. With --sdk the
 # outside libraries come from that folder (pkg-config --define-variable=sdkdir=...), otherwise
 # from the one the package names.
 #
@@ -32,8 +33,8 @@ esac
 pkg_config=(env PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config)
 if [[ -n $sdk ]]; then pkg_config+=(--define-variable=sdkdir="$sdk"); fi
 
-flags=$("${pkg_config[@]}" --cflags --libs "$module") || exit 1
-echo "pkg-config --cflags --libs $module: $flags"
+flags=$("${pkg_config[@]}" --cflags --libs "$module-render") || exit 1
+echo "pkg-config --cflags --libs $module-render: $flags"
 mkdir -p "$(dirname "$program")" || exit 1
 # The client asks for C++11 first, as a compiler with an older default would build it: the
 # package's flags must bring the C++17 its headers need. pkg-config prints a list of flags, which
@@ -52,9 +53,17 @@ status=$?
 echo "$output"
 ((status == 0)) || exit "$status"
 
+# Wine's console ends lines with \r\n.
+output=$(tr -d '\r' <<<"$output")
+# The renderer's text form of the received description: its heading, and its last line.
+if ! grep -q '^\[0\] object nVELDRA100::tGenericStatusDescriptionWithF64 (offset 0, ' <<<"$output" ||
+  ! grep -qx '  consistent: yes' <<<"$output"; then
+  echo "pkg_config_test: the example printed no rendering of the description it received"
+  exit 1
+fi
+
 # "installed zudirod <version text>, ..." holds the version the component reports.
-reported=$(sed -n 's/^installed zudirod \([0-9]*\.[0-9]*\.[0-9]*\)[dabf].*/\1/p' <<<"$output" |
-  tr -d '\r')
+reported=$(sed -n 's/^installed zudirod \([0-9]*\.[0-9]*\.[0-9]*\)[dabf].*/\1/p' <<<"$output")
 if [[ -z $reported ]]; then
   echo "pkg_config_test: the example reported no version"
   exit 1

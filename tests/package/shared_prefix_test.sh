@@ -4,7 +4,8 @@
 # different file of the other, and the example client (examples/) builds for each platform
 # against that prefix and the SDK folder its package names, with CMake (find_package(zudirod)
 # takes the package of the client's platform, by its version file alone when nothing else tells
-# them apart) and with pkg-config (zudirod and zudirod-win32).
+# them apart) and with pkg-config (zudirod-render and zudirod-win32-render, on zudirod and
+# zudirod-win32).
 #
 #   tests/package/shared_prefix_test.sh HOST_BUILD WIN32_BUILD WORK_DIR
 set -u
@@ -48,8 +49,8 @@ for target in host win32; do
     cmake --build "$work/example-$target" >>"$log" 2>&1; }; then
     fail "the example does not build for $target with CMake: $(tail -n 20 "$log")"
   fi
-  flags=$(PKG_CONFIG_PATH=$prefix/lib/pkgconfig pkg-config --cflags --libs "$module") ||
-    fail "pkg-config has no $module"
+  flags=$(PKG_CONFIG_PATH=$prefix/lib/pkgconfig pkg-config --cflags --libs "$module-render") ||
+    fail "pkg-config has no $module-render"
   # shellcheck disable=SC2086
   "${cxx[@]}" "$root/examples/recordValues.cpp" $flags "${link[@]}" -o "$work/pkg-config-$target" ||
     fail "the example does not build for $target from pkg-config's flags"
