@@ -28,29 +28,23 @@ import argparse
 import os
 import shutil
 import statistics
-import struct
 import subprocess
 import sys
 import tempfile
 import time
+
+# The stream encoder is shared with tests/tool_test.py; importing it leaves no byte code in the
+# source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "support"))
+from broker_stream import encode_object, i32, u32  # noqa: E402
 
 GNU_TIME = "/usr/bin/time"
 TARGET_MIB = 64
 STREAM_BYTES = 20_000_000
 # The most time each output may take, as a multiple of xxd's on the same stream.
 TARGET_RATIOS = {"text": 1.5, "JSON": 2.5}
-
-
-def encode_object(name, body):
-    return b"\x06" + struct.pack("<I", len(name)) + name + body + b"\x07"
-
-
-def u32(value):
-    return b"\x02" + struct.pack("<I", value)
-
-
-def i32(value):
-    return b"\x01" + struct.pack("<i", value)
 
 
 def generic_stream():

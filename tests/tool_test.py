@@ -30,6 +30,12 @@ import time
 import unittest
 import uuid
 
+# The stream encoder is shared with bench/dump_memory.py; importing it leaves no byte code in the
+# source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+from broker_stream import encode_object, i32, u32, u64, wide, wide_units  # noqa: E402
+
 ARGS = None
 
 STEPS = [
@@ -174,30 +180,6 @@ def run_native_into(arguments, stdout, cwd=None, ignore_sigpipe=False):
 
 def text(output):
     return output.decode("utf-8", errors="replace").replace("\r\n", "\n")
-
-
-def encode_object(name, body):
-    return b"\x06" + struct.pack("<I", len(name)) + name + body + b"\x07"
-
-
-def u32(value):
-    return b"\x02" + struct.pack("<I", value)
-
-
-def i32(value):
-    return b"\x01" + struct.pack("<i", value)
-
-
-def u64(value):
-    return b"\x03" + struct.pack("<Q", value)
-
-
-def wide_units(units):
-    return b"\x05" + struct.pack("<I", len(units)) + struct.pack("<%dH" % len(units), *units)
-
-
-def wide(value):
-    return wide_units(struct.unpack("<%dH" % len(value), value.encode("utf-16-le")))
 
 
 def tool_path(path):
