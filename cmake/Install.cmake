@@ -181,9 +181,8 @@ if(ZUDIROD_MSVC_ABI)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/zudirod RENAME toolchain-clang-cl-i686.cmake)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/msvc/cRuntimeCompat.h
                 ${CMAKE_CURRENT_LIST_DIR}/msvc/clientStart.cmake
-                ${CMAKE_CURRENT_LIST_DIR}/msvc/compilerSupport.cpp
-                ${CMAKE_CURRENT_LIST_DIR}/msvc/threadLocalStorage.cpp
-                ${CMAKE_CURRENT_LIST_DIR}/msvc/exeStart.cpp
+                ${CMAKE_CURRENT_LIST_DIR}/msvc/sources.cmake ${ZUDIROD_MSVC_EXE_START_SOURCES}
+                ${ZUDIROD_MSVC_SUPPORT_SOURCES}
           DESTINATION ${CMAKE_INSTALL_DATADIR}/zudirod/msvc)
 elseif(WIN32)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/client-toolchain-mingw-i686.cmake

@@ -24,11 +24,11 @@ if(ZUDIROD_UB_TRAPS)
                       -fno-sanitize=object-size,alignment)
 endif()
 
-set(support ${CMAKE_CURRENT_LIST_DIR}/msvc)
-add_library(zudirod_msvc_support STATIC ${support}/compilerSupport.cpp ${support}/threadLocalStorage.cpp)
-add_library(zudirod_msvc_dll_start STATIC ${support}/dllStart.cpp ${support}/defaultDllMain.cpp)
+include(${CMAKE_CURRENT_LIST_DIR}/msvc/sources.cmake)
+add_library(zudirod_msvc_support STATIC ${ZUDIROD_MSVC_SUPPORT_SOURCES})
+add_library(zudirod_msvc_dll_start STATIC ${ZUDIROD_MSVC_DLL_START_SOURCES})
 target_link_libraries(zudirod_msvc_dll_start PUBLIC zudirod_msvc_support)
-add_library(zudirod_msvc_exe_start STATIC ${support}/exeStart.cpp)
+add_library(zudirod_msvc_exe_start STATIC ${ZUDIROD_MSVC_EXE_START_SOURCES})
 target_link_libraries(zudirod_msvc_exe_start PUBLIC zudirod_msvc_support)
 
 # zudirod_msvc_dll(<target>): the DLL <target> starts at the entry of zudirod_msvc_dll_start, and

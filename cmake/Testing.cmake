@@ -41,7 +41,8 @@ endif()
 # Registers a test with its labels and a timeout (300 s unless given: under Wine the first start
 # of a process can take several seconds). Under Wine the test finds the build's DLLs (and a
 # prebuilt SDK folder's) on WINEPATH and runs in the build's prefix, which the fixture
-# wine_prefix creates before it; ENVIRONMENT comes after those settings and so can replace them.
+# wine_prefix (tests/wine_prefix/) creates before it; ENVIRONMENT comes after those settings and
+# so can replace them.
 function(zudirod_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "LABELS;ENVIRONMENT;COMMAND" ${ARGN})
   if(NOT ARG_LABELS)
@@ -65,20 +66,3 @@ function(zudirod_add_test name)
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
                                           ENVIRONMENT "${environment}")
 endfunction()
-
-# The fixture wine_prefix: creates the prefix before the first test that needs it, so that no test
-# pays for it or races another to create it, and checks that a console program starts in it (Mono
-# and Gecko are not needed by console programs); afterwards stops the prefix's wineserver.
-if(ZUDIROD_UNDER_WINE)
-  set(wine_environment WINEDEBUG=-all WINEPREFIX=${ZUDIROD_WINE_PREFIX})
-  add_test(NAME wine_prefix_setup
-           COMMAND sh -c "\"$0\" -i && \"$1\" cmd /c exit" ${WINEBOOT_EXECUTABLE}
-                   ${WINE_EXECUTABLE})
-  set_tests_properties(wine_prefix_setup PROPERTIES
-    FIXTURES_SETUP wine_prefix LABELS wine TIMEOUT 300
-    ENVIRONMENT "${wine_environment};WINEDLLOVERRIDES=mscoree,mshtml=")
-  # wineserver -k fails when no server is left to stop, which is no fault of the tests.
-  add_test(NAME wine_prefix_cleanup COMMAND sh -c "\"$0\" -k || true" ${WINESERVER_EXECUTABLE})
-  set_tests_properties(wine_prefix_cleanup PROPERTIES
-    FIXTURES_CLEANUP wine_prefix LABELS wine TIMEOUT 60 ENVIRONMENT "${wine_environment}")
-endif()

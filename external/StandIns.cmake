@@ -5,7 +5,7 @@
 # them.
 
 set(ZUDIROD_STAND_IN_RESOURCE ${CMAKE_CURRENT_LIST_DIR}/standIn.rc.in)
-set(ZUDIROD_STAND_IN_LOCKS ${CMAKE_CURRENT_LIST_DIR}/locks)
+include(${CMAKE_CURRENT_LIST_DIR}/locks/sources.cmake)
 
 # zudirod_stand_in(<target> ROLE <text>), called from external/<library>/CMakeLists.txt: installs
 # the library and its headers (include/) but the test-control ones (testing*.h); on win32 gives
@@ -15,7 +15,7 @@ function(zudirod_stand_in target)
   cmake_parse_arguments(ARG "" "ROLE" "" ${ARGN})
   if(ZUDIROD_MSVC_ABI)
     target_compile_definitions(${target} PRIVATE STAND_IN_PLATFORM_LOCKS)
-    target_sources(${target} PRIVATE ${ZUDIROD_STAND_IN_LOCKS}/standInLocks.cpp)
+    target_sources(${target} PRIVATE ${ZUDIROD_STAND_IN_LOCK_SOURCES})
   endif()
   install(TARGETS ${target}
           RUNTIME DESTINATION bin COMPONENT stand-ins EXCLUDE_FROM_ALL

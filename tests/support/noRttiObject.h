@@ -1,8 +1,9 @@
 // A class of another module that takes part in the broker's object model and is built without
-// run-time type information: its source is compiled with -fno-rtti (tests/CMakeLists.txt), so
-// its vtables carry no type information. Every virtual function is defined there, so those
-// vtables are the class's only ones. It has its own class identity and casts, is registered with
-// the broker as "zudirodTest::tNoRttiObject" while the program runs, and writes one u32.
+// run-time type information: its source is compiled with -fno-rtti
+// (tests/support/CMakeLists.txt), so its vtables carry no type information. Every virtual
+// function is defined there, so those vtables are the class's only ones. It has its own class
+// identity and casts, is registered with the broker as "zudirodTest::tNoRttiObject" while the
+// program runs, and writes one u32.
 #ifndef ZUDIROD_TESTS_NO_RTTI_OBJECT_H_
 #define ZUDIROD_TESTS_NO_RTTI_OBJECT_H_
 
