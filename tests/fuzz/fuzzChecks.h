@@ -73,7 +73,9 @@ inline void destroyThroughClass(nKAPLO100::tObject* object) {
 }
 
 // The read side of a valid generic description hands out every control element once and every
-// value once: its entries' values, vector by vector, add up to the whole of each vector.
+// value once: its entries' values, vector by vector, add up to the whole of each vector. The f64
+// vector may hold more than its elements name, as an f64 description assigned through its base
+// does: those values are handed out by no entry.
 inline void checkReadSideCoversEverything(const nVELDRA100::tGenericStatusDescription& d) {
   using namespace nVELDRA100;
   const auto* withF64 = objectCast<tGenericStatusDescriptionWithF64>(&d);
@@ -91,7 +93,7 @@ inline void checkReadSideCoversEverything(const nVELDRA100::tGenericStatusDescri
   FUZZ_CHECK(i32s == d.getI32Vector().size() && u32s == d.getU32Vector().size());
   FUZZ_CHECK(u64s == d.getU64Vector().size() && guids == d.getGUIDVector().size());
   FUZZ_CHECK(strings == d.getWideStringVector().size());
-  FUZZ_CHECK(f64s == (withF64 != nullptr ? withF64->getF64Vector().size() : 0u));
+  FUZZ_CHECK(f64s <= (withF64 != nullptr ? withF64->getF64Vector().size() : 0u));
 }
 
 // A generic description that says it is valid must be walkable exactly: its control elements
