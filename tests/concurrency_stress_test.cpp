@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -530,16 +531,22 @@ TEST_F(ConcurrencyStressTest, ThreadsOnObjectsOfTheirOwnWhileModulesComeAndGo) {
     tTally& tally = tallies[index];
     if (index == threads + kModules) {
       tally.where = "looking the visiting classes up";
-      while (working.load() != 0) lookUpVisitors(modules, kModules, tally);
+      // Like the visiting modules, it yields between rounds: lookups take no lock, so without it
+      // the thread would keep its core from the workers wherever threads outnumber cores.
+      while (working.load() != 0) {
+        lookUpVisitors(modules, kModules, tally);
+        std::this_thread::yield();
+      }
       return;
     }
     if (index >= threads) {
       tVisitingModule& module = modules[index - threads];
       tally.where = module.fileName;
-      while (working.load() != 0) {
+      // At least one visit, however soon the workers are done.
+      do {
         visitOnce(module, tally);
         std::this_thread::yield();
-      }
+      } while (working.load() != 0);
       return;
     }
     for (u32 round = 0; round < kRounds; ++round) {
