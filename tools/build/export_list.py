@@ -147,6 +147,18 @@ def default_visible_symbols(readelf, objects):
     return sorted(names)
 
 
+def top_level_indices(text, opening="<", closing=">"):
+    """The indices of `text` outside brackets (template arguments by default), in order."""
+    depth = 0
+    for index, char in enumerate(text):
+        if char in opening:
+            depth += 1
+        elif char in closing:
+            depth -= 1
+        elif depth == 0:
+            yield index
+
+
 def owner_of(spelling):
     """The component's class or free function a demangled spelling belongs to, or None."""
     if spelling.startswith("typeinfo name for "):
@@ -157,17 +169,9 @@ def owner_of(spelling):
     start = spelling.find(COMPONENT_NAMESPACE)
     if start < 0:
         return None
-    end, depth = start + len(COMPONENT_NAMESPACE), 0
-    while end < len(spelling):
-        char = spelling[end]
-        if char == "<":
-            depth += 1
-        elif char == ">":
-            depth -= 1
-        elif depth == 0 and (char in "(:" or char == " "):
-            break
-        end += 1
-    return spelling[start:end]
+    rest = spelling[start + len(COMPONENT_NAMESPACE):]
+    end = next((index for index in top_level_indices(rest) if rest[index] in "(: "), len(rest))
+    return spelling[start:start + len(COMPONENT_NAMESPACE) + end]
 
 
 def report_unlisted(entries, spellings):

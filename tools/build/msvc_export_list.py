@@ -92,29 +92,16 @@ def undecorate(names, undname):
 
 def top_level_find(text, word):
     """The index of `word` in `text` outside brackets and quotes, or -1."""
-    depth = 0
-    for index, char in enumerate(text):
-        if char in "(<[{`":
-            depth += 1
-        elif char in ")>]}'":
-            depth -= 1
-        elif depth == 0 and text.startswith(word + " ", index) and (
-                index == 0 or text[index - 1] == " "):
+    for index in export_list.top_level_indices(text, "(<[{`", ")>]}'"):
+        if text.startswith(word + " ", index) and (index == 0 or text[index - 1] == " "):
             return index
     return -1
 
 
 def last_top_level_space(text):
     """The index of the last space of `text` outside template arguments, or -1."""
-    depth, found = 0, -1
-    for index, char in enumerate(text):
-        if char == "<":
-            depth += 1
-        elif char == ">":
-            depth -= 1
-        elif char == " " and depth == 0:
-            found = index
-    return found
+    return max((index for index in export_list.top_level_indices(text) if text[index] == " "),
+               default=-1)
 
 
 def itanium_types(text):
@@ -154,15 +141,8 @@ def itanium_spelling(spelling):
 def class_of(member):
     """The class part of a qualified member spelling `X::f(...)`, or None."""
     head = member.split("(", 1)[0]
-    depth, cut = 0, -1
-    for index, char in enumerate(head):
-        if char == "<":
-            depth += 1
-        elif char == ">":
-            depth -= 1
-        elif depth == 0 and head.startswith("::", index):
-            cut = index
-    return head[:cut] if cut > 0 else None
+    cuts = [index for index in export_list.top_level_indices(head) if head.startswith("::", index)]
+    return head[:cuts[-1]] if cuts and cuts[-1] > 0 else None
 
 
 def select(interface_list, sections, symbols, undname):
